@@ -49,6 +49,15 @@ int CKeyWordFinder::GetWord(const char* sLine, int nCount, result_t* result, int
       sPos = term.sPOS;
       iPos = term.iPOS;
       nWordId = term.word_ID;
+      // The English tables hold no punctuation: ".", "!" and "?" end a
+      // sentence and every one-byte mark is a stop word.
+      if (term.word_type == kEngSentenceEnd && iPos != tag_id::kLineEnd) {
+        sPos = "w";
+        iPos = tag_id::kFullStop;
+      } else if (term.word_type == kEngQuoteCommaColon) {
+        sPos = "w";
+        iPos = tag_id::kPunctuation;
+      }
     }
   } else {
     const result_t* pRecord = (result != nullptr && i >= 0 && i < nCount) ? &result[i] : nullptr;

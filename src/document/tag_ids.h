@@ -22,6 +22,7 @@ const int kTime = 52;            // t
 const int kVerbDirection = 68;   // vf
 const int kVerbNoun = 74;        // vn
 const int kVerbForm = 76;        // vx
+const int kPunctuation = 78;     // w
 const int kFullStop = 81;        // wj
 const int kSentenceMark = 82;    // ws
 const int kExclamation = 88;     // wt
