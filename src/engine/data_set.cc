@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 
 #include "base/last_error.h"
 #include "base/log.h"
@@ -16,7 +15,7 @@
 #include "lexicon/word_list.h"
 #include "segment/charset.h"
 #include "segment/engine_globals.h"
-#include "system/user_dict_lock.h"
+#include "segment/live_dicts.h"
 #include "tagger/context_stat.h"
 #include "tagger/fsa.h"
 #include "tagger/pos.h"
@@ -97,7 +96,7 @@ void Destroy(T*& pObject) {
 
 bool LoadDataSet(const DataSetOptions& options) {
   if (options.bUserDict) {
-    std::unique_lock<std::shared_mutex> writer(g_UserDictLock);
+    CDictWriteScope writer;
     LoadRow(g_pUserDict, DataFile("UserDict.pdat"), kOptionalLog, "Cannot open user dictionary ",
             [](const std::string& p) { return Loaded<CTrie>(p); });
   }
@@ -196,7 +195,7 @@ void ReleaseDataSet() {
   Destroy(g_pUnigram);
   Destroy(g_pBiDict);
   {
-    std::unique_lock<std::shared_mutex> writer(g_UserDictLock);
+    CDictWriteScope writer;
     Destroy(g_pUserDict);
   }
   Destroy(g_pFieldDict);

@@ -1,4 +1,5 @@
-// The engine's internal interface: start-up, exit and the last error message.
+// The engine's internal interface: start-up, exit, the processing calls,
+// the user dictionaries and the word queries.
 //
 // These calls are internal to the libraries built on the engine and are
 // never exported from them. Start the engine once (from one thread), run any
@@ -28,5 +29,142 @@ KAVEL_INTERNAL bool KAVEL_Exit();
 // The text of the last failure. The pointer stays valid until the calling
 // thread asks again.
 KAVEL_INTERNAL const char* KAVEL_GetLastErrorMsg();
+
+// ---- Processing calls ----
+//
+// Texts, words and file names are in the encoding chosen at start-up. Every
+// call first checks that the engine is started and otherwise returns its
+// empty result (stated with each call) at once. Returned texts and record
+// arrays belong to the engine: each stays valid while at least the next
+// 10,000 results are handed out, and the caller never frees it.
+//
+// Calls marked "worker" borrow a processor of their own and may run on any
+// number of threads at once. Calls marked "first processor" share one
+// processor: they are serialised, and a pair of them (word count, then record
+// copy) belongs to one thread at a time.
+//
+// Document analysis adds its calls in the same way: keywords of a text or
+// file (KAVEL_GetKeyWords, KAVEL_GetFileKeyWords), new words of a text or
+// file (KAVEL_GetNewWords, KAVEL_GetFileNewWords), the batch new-word run on
+// the first processor (KAVEL_NWI_Start, _AddFile, _AddMem, _Complete,
+// _GetResult, _GetKeyWordResult, _Result2UserDict) and the fingerprint
+// (KAVEL_FingerPrint): worker calls through CWorkerLease (worker_pool.h),
+// results through KeepCopy (buffer_manager.h).
+
+// worker. The segmented (and, when bPOStagged is non-zero, tagged) paragraph
+// with user words; empty when stopped or the text is empty.
+KAVEL_INTERNAL const char* KAVEL_ParagraphProcess(const char* sParagraph, int bPOStagged = 1);
+
+// worker. The paragraph's tagged words as records whose start and length are
+// byte ranges of sParagraph; *pResultCount receives their number. Null with
+// count 0 when stopped or when there are no words.
+KAVEL_INTERNAL const result_t* KAVEL_ParagraphProcessA(const char* sParagraph, int* pResultCount,
+                                                       bool bUserDict = true);
+
+// first processor. Processes the paragraph and returns its word count (0 when
+// stopped); KAVEL_ParagraphProcessAW then copies the records.
+KAVEL_INTERNAL int KAVEL_GetParagraphProcessAWordCount(const char* sParagraph);
+
+// first processor. Copies the records of the last
+// KAVEL_GetParagraphProcessAWordCount into result when nCount equals their
+// number; otherwise leaves result untouched.
+KAVEL_INTERNAL void KAVEL_ParagraphProcessAW(int nCount, result_t* result);
+
+// worker. Processes a text file line by line into a result file; returns the
+// speed in thousands of bytes per second, 0 when stopped or a file cannot be
+// opened. A name is used as it is when such a file exists, otherwise it is
+// read as UTF-8 and converted to the encoding of the process locale.
+KAVEL_INTERNAL double KAVEL_FileProcess(const char* sSourceFilename, const char* sResultFilename,
+                                        int bPOStagged = 1);
+
+// worker. Word frequencies of a text, "word/count#" entries, most frequent
+// first; with bStopRemove only adjectives, nouns, numerals, verbs and words
+// without a core entry. Empty when stopped.
+KAVEL_INTERNAL const char* KAVEL_WordFreqStat(const char* sText, bool bStopRemove = true);
+
+// worker. KAVEL_WordFreqStat over the whole of a file; empty when the file is
+// missing or empty.
+KAVEL_INTERNAL const char* KAVEL_FileWordFreqStat(const char* sFilename, bool bStopRemove = true);
+
+// The finer split of a word by forward maximum matching over the core
+// dictionary (pieces of at most 6 bytes each): pieces separated by blanks,
+// or each followed by "#" for GBK callers; empty when the word has no finer
+// split; null when stopped.
+KAVEL_INTERNAL const char* KAVEL_FinerSegment(const char* sLine);
+
+// The base form of an English word ("went" -> "go"), its first letter lower
+// case; the word itself when it has none; null when stopped or sWord is null.
+KAVEL_INTERNAL const char* KAVEL_GetEngWordOrign(const char* sWord);
+
+// worker. The words of a text as a JSON array of objects "text", "begin",
+// "end" (character positions, blanks and line breaks counted) and "pos",
+// each word followed by its finer pieces (empty "pos"); indented. Empty when
+// stopped or when there are no words.
+KAVEL_INTERNAL const char* KAVEL_Tokenizer4IR(const char* sLine);
+
+// ---- User dictionaries and word queries ----
+//
+// The user dictionary (words added one at a time, saved as "UserDict.pdat"),
+// the field dictionary (rebuilt from a word file, saved as "FieldDict.pdat",
+// "FieldDict.pos" and "FieldDict.wordlist") and the keyword blacklist
+// ("KeyBlackList.pdat") may change while processing calls run: a call in
+// progress finishes on the dictionaries it started with, later calls see the
+// change. Saves write temporary files and rename them; a failed save leaves
+// the old files as they were and keeps the dictionaries in use.
+
+// Rebuilds the field dictionary from a file of "word POS" lines ("[two
+// words] POS" for words with blanks; POS "n" when missing), keeping the
+// current field words unless bOverwite. Words the core dictionary knows as
+// punctuation or function words are skipped. Returns the number of words
+// read from the file; 0 on failure (logged) or when stopped.
+KAVEL_INTERNAL unsigned int KAVEL_ImportUserDict(const char* sFilename, bool bOverwite = false);
+
+// Sets the blacklisted POS names ("#n#v#": each name between "#" signs)
+// when sPOSBlacklist is not null, then replaces the keyword blacklist by the
+// first word of each line of the file. Returns the number of words; 0 for a
+// null name, on failure (logged) or when stopped.
+KAVEL_INTERNAL unsigned int KAVEL_ImportKeyBlackList(const char* sFilename,
+                                                     const char* sPOSBlacklist = nullptr);
+
+// Adds "word POS" (POS optional, default "n") to the user dictionary, making
+// one when there is none. Returns 2 when the word was there (its POS is
+// replaced), 1 when new, -1 for an empty word, 0 when stopped. Kept in
+// memory until KAVEL_SaveTheUsrDic.
+KAVEL_INTERNAL int KAVEL_AddUserWord(const char* sWord);
+
+// Drops the user dictionary from memory (the file stays). Returns 0.
+KAVEL_INTERNAL int KAVEL_CleanUserWord();
+
+// Saves the user dictionary as "UserDict.pdat". 1 when saved; 0 on failure
+// (logged; the words stay in use and the old file unchanged), without a user
+// dictionary, or when stopped.
+KAVEL_INTERNAL int KAVEL_SaveTheUsrDic();
+
+// Deletes a word (trailing blanks and line breaks ignored) from the user
+// dictionary: its former handle, or -1 when absent, without a dictionary, for
+// a null word or when stopped.
+KAVEL_INTERNAL int KAVEL_DelUsrWord(const char* sWord);
+
+// Chooses the tag set of the output: 0 the configured one, 1
+// "KAVEL_First.map", 2 "PKU.map", 3 "PKU_First.map". Other values are
+// ignored. Returns 0.
+KAVEL_INTERNAL int KAVEL_SetPOSmap(int nPOSmap);
+
+// Smoothed unigram probability (f + 0.05) / (T + 0.05 N) of a word, from the
+// English tables for a word starting with an ASCII letter, else the core
+// ones; 0 when stopped.
+KAVEL_INTERNAL double KAVEL_GetUniProb(const char* sWord);
+
+// 1 when the field or the user dictionary holds the word, else 0. With
+// bAnsiCode the word is GBK whatever the caller's encoding.
+KAVEL_INTERNAL int KAVEL_IsUserWord(const char* sWord, bool bAnsiCode = false);
+
+// 1 when the core or the English dictionary holds the word, else 0.
+KAVEL_INTERNAL int KAVEL_IsWord(const char* sWord);
+
+// The word's tags with their counts, "/tag/count#" each, in the order of the
+// word's tag list (tag names of the configured tag set); empty for an unknown
+// word; null when stopped.
+KAVEL_INTERNAL const char* KAVEL_GetWordPOS(const char* sWord);
 
 #endif  // KAVEL_ENGINE_KAVEL_H_

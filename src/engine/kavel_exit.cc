@@ -3,16 +3,19 @@
 
 #include "encoding/code_detect.h"
 #include "encoding/code_tran.h"
+#include "engine/buffer_manager.h"
 #include "engine/data_set.h"
 #include "engine/engine_state.h"
 #include "engine/kavel.h"
 #include "lexicon/pdat.h"
 #include "lexicon/unigram.h"
 #include "segment/engine_globals.h"
+#include "engine/worker_pool.h"
 #include "system/main_system.h"
 
 void ReleaseEngine() {
   ReleaseDataSet();
+  ReleaseWorkers();
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     for (unsigned int k = 0; g_vecKAVEL != nullptr && k < g_nCopyMemSize; ++k) {
@@ -41,7 +44,11 @@ bool KAVEL_Exit() {
     g_bActive = false;
   }
   ReleaseEngine();
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_bInitStart = false;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_bInitStart = false;
+  }
+  delete g_pBufManager;
+  g_pBufManager = nullptr;
   return true;
 }

@@ -16,7 +16,8 @@
 #include "base/read_file.h"
 #include "encoding/code_detect.h"
 #include "encoding/code_tran.h"
-#include "encoding/unicode_convert.h"
+#include "engine/buffer_manager.h"
+#include "engine/caller_text.h"
 #include "engine/data_set.h"
 #include "engine/engine_state.h"
 #include "engine/kavel.h"
@@ -24,34 +25,8 @@
 #include "system/main_system.h"
 
 namespace {
-// The path as multibyte text of the process locale, read as UTF-8; empty
-// when it cannot be converted.
-std::string Utf8ToLocale(const std::string& sPath) {
-  std::wstring sWide;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(sPath.data());
-  size_t nLeft = sPath.size();
-  while (nLeft > 0) {
-    uint32_t nCode = 0;
-    const size_t nLen = DecodeUtf8Char(p, nLeft, &nCode);
-    if (nLen == 0) return std::string();
-    sWide.push_back(static_cast<wchar_t>(nCode));
-    p += nLen;
-    nLeft -= nLen;
-  }
-  const size_t nBytes = wcstombs(nullptr, sWide.c_str(), 0);
-  if (nBytes == static_cast<size_t>(-1)) return std::string();
-  std::string sOut(nBytes + 1, '\0');
-  wcstombs(&sOut[0], sWide.c_str(), nBytes + 1);
-  sOut.resize(nBytes);
-  return sOut;
-}
-
 std::string ResolveBaseDir(const char* sInitDirPath) {
-  if (sInitDirPath != nullptr && sInitDirPath[0] != 0) {
-    if (access(sInitDirPath, F_OK) == 0) return sInitDirPath;
-    const std::string sLocale = Utf8ToLocale(sInitDirPath);
-    return sLocale.empty() ? std::string(sInitDirPath) : sLocale;
-  }
+  if (sInitDirPath != nullptr && sInitDirPath[0] != 0) return LocalePath(sInitDirPath);
   char sDir[1000] = {0};
   if (getcwd(sDir, sizeof(sDir)) == nullptr) sDir[0] = 0;
   g_sDefaultDir = sDir;
@@ -144,7 +119,8 @@ bool StartUp(const char* sInitDirPath, int encode) {
   g_nCopyMemSize = 5;
   g_vecKAVEL = new CMainSystem*[g_nCopyMemSize]();
   g_vecKAVEL[0] = g_pKAVEL;
-  // The buffer keeper of the worker pool is created with the pool.
+  g_pKAVEL->SetPOSmap(g_nPosMap);
+  if (g_pBufManager == nullptr) g_pBufManager = new CBufferManager();
   return true;
 }
 }  // namespace

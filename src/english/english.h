@@ -53,7 +53,7 @@ struct EnglishTables {
   const CPOSmap* pPOSmap = nullptr;      // tag names; null: tagging off
   const CPDAT* pFieldDict = nullptr;     // field dictionary
   const CWordList* pFieldPOS = nullptr;  // tag name of each field word
-  CTrie* pUserDict = nullptr;            // user dictionary
+  const CTrie* pUserDict = nullptr;      // user dictionary
 };
 
 // The engine's current tables, with the tag set nPOSmap (0-3) when tagging

@@ -30,7 +30,10 @@ const char* CEnglish::GetResultString(const char* pLine, std::vector<english_ter
       const char* pAt = pLine + term.start;
       int nFieldHandle = -1, nUserHandle = -1;
       int nField = m_tables.pFieldDict != nullptr ? m_tables.pFieldDict->GetMaxWord(pAt, &nFieldHandle) : 0;
-      int nUser = m_tables.pUserDict != nullptr ? m_tables.pUserDict->GetMaxWord(pAt, &nUserHandle) : 0;
+      char sUserPOS[CTrie::kPosSize] = {0};
+      int nUser = m_tables.pUserDict != nullptr
+                      ? m_tables.pUserDict->GetMaxWord(pAt, &nUserHandle, sUserPOS, sizeof(sUserPOS))
+                      : 0;
       bool bUseField = nField >= nUser && nField > 1;
       int nMatch = bUseField ? nField : (nUser > 1 ? nUser : 0);
       if (nMatch > 1) {
@@ -46,7 +49,7 @@ const char* CEnglish::GetResultString(const char* pLine, std::vector<english_ter
             if (m_tables.pFieldPOS != nullptr)
               strncpy(sPOS, m_tables.pFieldPOS->GetWord(nFieldHandle), sizeof(sPOS) - 1);
           } else {
-            m_tables.pUserDict->GetPos(sPOS, sizeof(sPOS));
+            strncpy(sPOS, sUserPOS, sizeof(sPOS) - 1);
           }
           sPOS[sizeof(sPOS) - 1] = 0;
           int nUnits = 0;

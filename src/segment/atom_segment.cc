@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <shared_mutex>
 
 #include "lexicon/pdat.h"
 #include "lexicon/trie.h"
@@ -12,7 +11,6 @@
 #include "segment/charset.h"
 #include "segment/engine_globals.h"
 #include "segment/pre_process.h"
-#include "system/user_dict_lock.h"
 
 namespace {
 
@@ -75,14 +73,12 @@ int CPreProcess::NextAtom(const char* sLine, int i, AtomState& state) {
   if (g_bUserDictPrior) {
     int nHandle = -1;
     int nField = g_pFieldDict != nullptr ? g_pFieldDict->GetMaxWord(sLine + i, &nHandle) : 0;
-    // The form that leaves the shared trie untouched: workers run this at once,
-    // and user-word changes may run beside them, hence the shared lock.
+    // The form that leaves the shared trie untouched: workers run this at
+    // once (inside their call's dictionary read scope).
     char sPos[CTrie::kPosSize];
-    int nUser = 0;
-    {
-      std::shared_lock<std::shared_mutex> reader(g_UserDictLock);
-      if (g_pUserDict != nullptr) nUser = g_pUserDict->GetMaxWord(sLine + i, &nHandle, sPos, sizeof(sPos));
-    }
+    const CTrie* pUserDict = g_pUserDict;
+    const int nUser =
+        pUserDict != nullptr ? pUserDict->GetMaxWord(sLine + i, &nHandle, sPos, sizeof(sPos)) : 0;
     int nWord = std::max(std::max(nField, nUser), 0);
     if (nWord > 0) {
       atom.end = i + nWord;

@@ -55,12 +55,6 @@ result_t* CMainSystem::GetResult(int* p_nCount) {
   return vec.data();
 }
 
-bool CMainSystem::SetUserDict(CTrie* pUserDict) {
-  g_pUserDict = pUserDict;
-  if (m_pPreProcess != nullptr) m_pPreProcess->SetUserDict(pUserDict);
-  return true;
-}
-
 bool CMainSystem::SetPOSmap(int nPOSmap) {
   if (nPOSmap < 0 || nPOSmap > 3) return false;
   m_nPOSmap = nPOSmap;

@@ -6,8 +6,9 @@
 // All text inside the processor is GBK; the entry points Process, ProcessA and
 // FileProcess convert from and to the caller's encoding. The shared
 // dictionaries are read through the engine's globals and never changed here,
-// except the user dictionary (through the user-dictionary calls below, which
-// hold g_UserDictLock exclusively).
+// except the user dictionary (through the user-dictionary calls below). Each
+// processing entry point reads the dictionaries that callers may change inside
+// one dictionary read scope (segment/live_dicts.h).
 //
 // A processor is used by one thread at a time. Every result it returns stays
 // valid until the next processing call on the same processor.
@@ -153,9 +154,6 @@ class CMainSystem {
 
   // ---- User dictionary and tag set ----
 
-  // Installs pUserDict as the process-wide user dictionary and in this
-  // processor's atom stage. The caller holds g_UserDictLock exclusively.
-  bool SetUserDict(CTrie* pUserDict);
   // Removes or adds ("word POS") a user-dictionary entry. DelUsrWord answers
   // -1 and AddUsrWord 0 when there is no user dictionary.
   int DelUsrWord(const char* sWord);
@@ -224,9 +222,9 @@ class CMainSystem {
   int m_nFinerResultSize = 0;
 };
 
-// Adds a user-dictionary entry ("word POS"), creating the dictionary and
-// announcing it to every processor when there is none. Answers 0 when the
-// entry is already there, otherwise the dictionary's add result.
+// Adds a user-dictionary entry ("word POS"), creating the dictionary when
+// there is none. Answers 0 when the entry is already there, otherwise the
+// dictionary's add result.
 int AddUserWordO(const char* sWord);
 
 #endif  // KAVEL_SYSTEM_MAIN_SYSTEM_H_

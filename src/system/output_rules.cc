@@ -3,7 +3,6 @@
 // and person names.
 #include <cstring>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
 
 #include "analysis/num_utility.h"
@@ -11,9 +10,9 @@
 #include "lexicon/trie.h"
 #include "lexicon/word_list.h"
 #include "segment/engine_globals.h"
+#include "segment/live_dicts.h"
 #include "system/main_system.h"
 #include "system/output_rules.h"
-#include "system/user_dict_lock.h"
 #include "tagger/pos_map.h"
 
 namespace {
@@ -59,13 +58,9 @@ int CMainSystem::MatchDictWord(const char* pLine, word_t* pWords, int nWordCount
   int nUser = 0;
   int nUserHandle = -1;
   char sUserPOS[40] = {0};
-  {
-    std::shared_lock<std::shared_mutex> reader(g_UserDictLock);
-    if (g_pUserDict != nullptr) {
-      const CTrie* pUserDict = g_pUserDict;
-      nUser = pUserDict->GetMaxWord(pLine + word.start, &nUserHandle, sUserPOS, sizeof(sUserPOS));
-    }
-  }
+  const CTrie* pUserDict = g_pUserDict;
+  if (pUserDict != nullptr)
+    nUser = pUserDict->GetMaxWord(pLine + word.start, &nUserHandle, sUserPOS, sizeof(sUserPOS));
   if (nUser < 0) nUser = 0;
   if (nUser == nWordLen && bProtected) nUser = 0;
 
@@ -201,6 +196,6 @@ void CMainSystem::JoinWords(const char* pLine, word_t* pWords, int nWordCount, i
     nLen = pWords[i + 1].end - word.start;
     std::string sEntry(pText, nLen);
     sEntry += " nr";
-    AddUserWordO(sEntry.c_str());
+    AddUserEntry(sEntry.c_str());
   }
 }

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "english/english.h"
 #include "segment/engine_globals.h"
+#include "segment/live_dicts.h"
 #include "segment/pre_process.h"
 #include "segment/bigram_segment.h"
 #include "system/main_system.h"
@@ -77,6 +78,7 @@ int CMainSystem::ProcessA(const char* sLineOrig, std::string& sLineTrans, bool b
 }
 
 int CMainSystem::ProcessAtomEx(const char* sLine, bool bPOStagged, bool bUserDict, bool bStrOut) {
+  CDictReadScope dicts;
   if (sLine == nullptr) sLine = "";
   const size_t nLen = strlen(sLine);
   if (nLen <= kLongTextBytes) {
@@ -115,6 +117,7 @@ int CMainSystem::ProcessAtomEx(const char* sLine, bool bPOStagged, bool bUserDic
 }
 
 int CMainSystem::ProcessAtom(const char* sLine, bool bPOStagged, bool bUserDict) {
+  CDictReadScope dicts;
   m_vecResult.clear();
   m_sResult.clear();
   if (sLine == nullptr) sLine = "";

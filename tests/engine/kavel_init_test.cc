@@ -12,20 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "base/log.h"
+#include "engine/engine_data.h"
 #include "engine/kavel.h"
 #include "lexicon/pdat.h"
 #include "segment/engine_globals.h"
 
 namespace {
-std::string RealDataDir() {
-  const char* sEnv = getenv("KAVEL_DATA_DIR");
-  return sEnv != nullptr && sEnv[0] != 0 ? sEnv : KAVEL_DATA_DIR;
-}
-bool Exists(const std::string& sPath) {
-  struct stat info;
-  return stat(sPath.c_str(), &info) == 0;
-}
-
 const char kFullConfig[] =
     "<Configure><Log>on</Log><TagSet>KAVEL.map</TagSet><Person>on</Person><Tagger>on</Tagger>"
     "<UserDict>on</UserDict><Sentiment>on</Sentiment></Configure>";
@@ -55,30 +47,7 @@ class StartUpTest : public ::testing::Test {
   void WriteConfig(const std::string& sText) {
     std::ofstream(m_sData + "/Configure.xml") << sText;
   }
-  // Links every file of the real data set except those named in sOmit
-  // ("|name|" entries).
-  bool LinkRealData(const std::string& sOmit = "") {
-    const std::string sReal = RealDataDir();
-    if (!Exists(sReal + "/CoreDict.pdat")) return false;
-    for (const char* sSub : {"", "/English"}) {
-      const std::string sFrom = sReal + sSub;
-      const std::string sTo = m_sData + sSub;
-      mkdir(sTo.c_str(), 0755);
-      DIR* pDir = opendir(sFrom.c_str());
-      if (pDir == nullptr) return false;
-      while (dirent* pEntry = readdir(pDir)) {
-        const std::string sName = pEntry->d_name;
-        if (sName == "." || sName == ".." || sName == "English" || sName == "Configure.xml") continue;
-        if (sOmit.find("|" + sName + "|") != std::string::npos) continue;
-        if (symlink((sFrom + "/" + sName).c_str(), (sTo + "/" + sName).c_str()) != 0) {
-          closedir(pDir);
-          return false;
-        }
-      }
-      closedir(pDir);
-    }
-    return true;
-  }
+  bool LinkRealData(const std::string& sOmit = "") { return LinkDataSet(m_sData, sOmit); }
   bool HasLogFiles() {
     DIR* pDir = opendir(m_sRoot.c_str());
     bool bFound = false;

@@ -109,7 +109,7 @@ class ThreadsTest : public ::testing::Test {
     for (const std::string& sText : s_vecTexts) vecOut.push_back(RunText(system, sText));
     return vecOut;
   }
-  static void ChangeUserWordsWhileProcessing(bool bWholeCallsOnly);
+  static void ChangeUserWordsWhileProcessing();
 
   static bool s_bStarted;
   static std::vector<std::string> s_vecTexts;
@@ -143,11 +143,9 @@ TEST_F(ThreadsTest, ProcessorsOnManyThreadsMatchOneThread) {
 
 // "Peking University visit" becomes one user word halfway through the
 // writer's work; results for the texts holding it are then either the ones
-// before or the ones after, every other result never changes. With user words
-// first, the atom stage and the output stage look the word up separately, so
-// a call that runs while the word arrives may see it in one stage only: then
-// the texts holding it are only checked once the writer is done.
-void ThreadsTest::ChangeUserWordsWhileProcessing(bool bWholeCallsOnly) {
+// before or the ones after, every other result never changes. A call reads
+// the user dictionary as it was when the call began, in every stage.
+void ThreadsTest::ChangeUserWordsWhileProcessing() {
   const std::string sJoined = ToGBK("北京大学参观");
   const std::vector<Outcome> vecBefore = Reference();
   ASSERT_GT(AddUserWordO((sJoined + " n").c_str()), 0);
@@ -184,8 +182,6 @@ void ThreadsTest::ChangeUserWordsWhileProcessing(bool bWholeCallsOnly) {
           const size_t n = (k + t) % nTexts;
           const Outcome outcome = RunText(system, s_vecTexts[n]);
           ++vecRuns[t];
-          const bool bChanges = !(vecBefore[n] == vecAfter[n]);
-          if (!bWholeCallsOnly && bChanges) continue;
           if (!EitherPerCall(outcome, vecBefore[n], vecAfter[n])) {
             ++vecMismatch[t];
             vecBadText[t] = static_cast<int>(n);
@@ -208,13 +204,13 @@ void ThreadsTest::ChangeUserWordsWhileProcessing(bool bWholeCallsOnly) {
   EXPECT_TRUE(RunText(system, s_vecTexts[0]) == vecBefore[0]);
 }
 
-TEST_F(ThreadsTest, UserWordsChangeWhileProcessorsRun) { ChangeUserWordsWhileProcessing(true); }
+TEST_F(ThreadsTest, UserWordsChangeWhileProcessorsRun) { ChangeUserWordsWhileProcessing(); }
 
 TEST_F(ThreadsTest, UserWordsChangeWhileProcessorsRunWithUserWordsFirst) {
   // With user words taken before the core dictionary the atom stage reads
   // the user dictionary too.
   g_bUserDictPrior = true;
-  ChangeUserWordsWhileProcessing(false);
+  ChangeUserWordsWhileProcessing();
   g_bUserDictPrior = false;
 }
 }  // namespace

@@ -1,0 +1,45 @@
+#include "engine/dict_files.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "base/log.h"
+#include "segment/engine_globals.h"
+
+std::string DataFilePath(const char* sName) { return g_sDataPath + "/" + sName; }
+
+void LogSaveFailure(const std::string& sPath) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  WriteError("Cannot Save user dictionary  ");
+  WriteError(sPath);
+}
+
+void LogOpenFailure(const char* sFilename) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  WriteError(std::string("Failed Open file ") + (sFilename != nullptr ? sFilename : ""));
+}
+
+bool SaveFileGroup(
+    const std::vector<std::pair<std::string, std::function<bool(const char*)>>>& vecFiles) {
+  const std::string sSuffix = ".saving" + std::to_string(getpid());
+  size_t nSaved = 0;
+  for (; nSaved < vecFiles.size(); ++nSaved) {
+    const std::string sTemp = vecFiles[nSaved].first + sSuffix;
+    if (!vecFiles[nSaved].second(sTemp.c_str())) break;
+  }
+  bool bDone = nSaved == vecFiles.size();
+  for (size_t k = 0; bDone && k < vecFiles.size(); ++k) {
+    const std::string sTemp = vecFiles[k].first + sSuffix;
+    if (rename(sTemp.c_str(), vecFiles[k].first.c_str()) != 0) {
+      LogSaveFailure(vecFiles[k].first);
+      bDone = false;
+    }
+  }
+  if (!bDone) {
+    if (nSaved < vecFiles.size()) LogSaveFailure(vecFiles[nSaved].first);
+    for (const auto& file : vecFiles) remove((file.first + sSuffix).c_str());
+  }
+  return bDone;
+}
