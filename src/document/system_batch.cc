@@ -7,6 +7,7 @@
 #include "document/document_files.h"
 #include "document/key_word_finder.h"
 #include "segment/engine_globals.h"
+#include "segment/live_dicts.h"
 #include "system/main_system.h"
 
 bool CMainSystem::NWI_Start() {
@@ -43,15 +44,18 @@ bool CMainSystem::NWI_Complete() { return true; }
 
 const char* CMainSystem::NWI_GetResult(bool bWeightOut) {
   if (m_pKeyWordFinder == nullptr) return CopyResult("");
+  CDictReadScope dicts;
   return CopyResult(m_pKeyWordFinder->GetNewWordList(bWeightOut, -1));
 }
 
 const char* CMainSystem::NWI_GetKeyWordResult(int nMaxKeyLimt, bool bWeightOut) {
   if (m_pKeyWordFinder == nullptr) return CopyResult("");
+  CDictReadScope dicts;
   return CopyResult(m_pKeyWordFinder->GetKeyWordList(bWeightOut, nMaxKeyLimt));
 }
 
 std::vector<_tWordAV> CMainSystem::NWI_Result2UserDict() {
   if (m_pKeyWordFinder == nullptr) return std::vector<_tWordAV>();
+  CDictReadScope dicts;
   return m_pKeyWordFinder->GetNewWordListE(false, -1);
 }

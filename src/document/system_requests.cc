@@ -8,6 +8,7 @@
 #include "document/document_files.h"
 #include "document/key_word_finder.h"
 #include "segment/engine_globals.h"
+#include "segment/live_dicts.h"
 #include "system/main_system.h"
 
 namespace {
@@ -27,6 +28,7 @@ void LogOpenFailure(const char* sFirst, const char* sSecond) {
 
 const char* CMainSystem::GetKeyWordsEx(const char* sLine, std::vector<_tWordAV>& vecWordAVResult,
                                        int nMaxKeyLimit, bool bWeightOut, bool bGetVector) {
+  CDictReadScope dicts;
   if (sLine == nullptr || sLine[0] == 0) return CopyResult("");
   std::unique_ptr<CKeyWordFinder> pFinder = NewRequestObject();
   Scan(sLine, pFinder.get(), false, true, false);
@@ -52,10 +54,12 @@ const char* CMainSystem::GetFileKeyWords(const char* sFilenameO, int nMaxKeyLimi
     return true;
   });
   fclose(fp);
+  CDictReadScope dicts;  // scoring reads the keyword blacklist
   return CopyResult(pFinder->GetKeyWordList(bWeightOut, nMaxKeyLimit));
 }
 
 const char* CMainSystem::GetNewWords(const char* sLine, int nMaxKeyLimit, bool bWeightOut) {
+  CDictReadScope dicts;
   std::unique_ptr<CKeyWordFinder> pFinder = NewRequestObject();
   Scan(sLine != nullptr ? sLine : "", pFinder.get(), true, true, false);
   return CopyResult(pFinder->GetNewWordList(bWeightOut, nMaxKeyLimit));
@@ -76,11 +80,13 @@ const char* CMainSystem::GetFileNewWords(const char* sFilenameO, int nMaxKeyLimi
     return true;
   });
   fclose(fp);
+  CDictReadScope dicts;  // scoring reads the keyword blacklist
   return CopyResult(pFinder->GetNewWordList(bWeightOut, nMaxKeyLimit));
 }
 
 const char* CMainSystem::GetSummary(const char* sText, int nLengthLimit, double fRatio,
                                     bool bHtmlTagRemove) {
+  CDictReadScope dicts;
   std::unique_ptr<CKeyWordFinder> pFinder = NewRequestObject();
   Scan(sText != nullptr ? sText : "", pFinder.get(), false, true, bHtmlTagRemove);
   return CopyResult(pFinder->GetSummary(nLengthLimit, fRatio, false));
@@ -101,5 +107,6 @@ const char* CMainSystem::GetFileSummary(const char* sFilenameO, int nLengthLimit
     return true;
   });
   fclose(fp);
+  CDictReadScope dicts;  // scoring reads the keyword blacklist
   return CopyResult(pFinder->GetSummary(nLengthLimit, fRatio, false));
 }

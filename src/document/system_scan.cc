@@ -9,6 +9,7 @@
 #include "encoding/html_to_text.h"
 #include "english/english.h"
 #include "segment/engine_globals.h"
+#include "segment/live_dicts.h"
 #include "system/main_system.h"
 #include "text/text_classify.h"
 
@@ -21,6 +22,8 @@ const size_t kPlainTextInPlace = 600;
 size_t CMainSystem::Scan(const char* sLineO, CKeyWordFinder* pKeyWordFinder,
                          bool /*bEnglishRecognized*/, bool bUserDict, bool bHtmlTagRemove) {
   if (pKeyWordFinder == nullptr) return 0;
+  // The scan reads the keyword blacklist.
+  CDictReadScope dicts;
   try {
     const char* sText = sLineO != nullptr ? sLineO : "";
     if (bHtmlTagRemove) {
