@@ -102,6 +102,51 @@ KAVEL_INTERNAL const char* KAVEL_GetEngWordOrign(const char* sWord);
 // stopped or when there are no words.
 KAVEL_INTERNAL const char* KAVEL_Tokenizer4IR(const char* sLine);
 
+// ---- Keywords and new words ----
+//
+// Result strings hold entries "word/tag/score/count#" in rank order, or with
+// bWeightOut a JSON array of objects "word", "pos", "weight" and "freq"
+// (texts escaped as Unicode). nMaxKeyLimit bounds the number of entries; -1
+// lists every entry up to the first one, from the third on, scoring below
+// 1. When nothing ranks, the document's first word stands alone.
+
+// worker. Keywords of a text (new words of the text included); empty when
+// stopped or the text is empty.
+KAVEL_INTERNAL const char* KAVEL_GetKeyWords(const char* sLine, int nMaxKeyLimit = 50,
+                                             bool bWeightOut = false);
+// worker. Keywords of the file named sLine, read line by line; empty when
+// the file cannot be opened.
+KAVEL_INTERNAL const char* KAVEL_GetFileKeyWords(const char* sLine, int nMaxKeyLimit = 50,
+                                                 bool bWeightOut = false);
+// worker. New words of a text: terms the dictionaries lack that the text
+// uses as units (tag "n_new").
+KAVEL_INTERNAL const char* KAVEL_GetNewWords(const char* sLine, int nMaxKeyLimit = 50,
+                                             bool bWeightOut = false);
+// worker. New words of the file named sLine.
+KAVEL_INTERNAL const char* KAVEL_GetFileNewWords(const char* sLine, int nMaxKeyLimit = 50,
+                                                 bool bWeightOut = false);
+
+// first processor. The batch: statistics accumulated over many texts and
+// files. Start empties it (1; 0 when stopped); AddFile adds a file (its
+// size; 0 when it cannot be read; all ones when a line scans to nothing);
+// AddMem adds a text (its byte length, 1 for English text, 0 when nothing
+// was scanned, all ones past the word limit); Complete changes nothing (1).
+// Results may be read at any time and do not end the batch; every request
+// scores again from the scores the last one left.
+KAVEL_INTERNAL int KAVEL_NWI_Start();
+KAVEL_INTERNAL size_t KAVEL_NWI_AddFile(const char* sFilename);
+KAVEL_INTERNAL size_t KAVEL_NWI_AddMem(const char* sText);
+KAVEL_INTERNAL int KAVEL_NWI_Complete();
+// first processor. Every new word of the batch; the empty line when stopped.
+KAVEL_INTERNAL const char* KAVEL_NWI_GetResult(bool bWeightOut = false);
+// first processor. Keywords of the batch.
+KAVEL_INTERNAL const char* KAVEL_NWI_GetKeyWordResult(int nMaxKeyLimit = 50,
+                                                      bool bWeightOut = false);
+// first processor. Adds every new word of the batch to the user dictionary
+// as "word tag" and saves it once. Returns the number of words (0 when
+// stopped).
+KAVEL_INTERNAL unsigned int KAVEL_NWI_Result2UserDict();
+
 // ---- User dictionaries and word queries ----
 //
 // The user dictionary (words added one at a time, saved as "UserDict.pdat"),

@@ -16,10 +16,9 @@
 #include "segment/live_dicts.h"
 #include "system/main_system.h"
 
-namespace {
-// Serialises the calls that share the first processor.
 std::mutex g_hFirstProcessor;
 
+namespace {
 const char* KeptEmpty() { return KeepCopy("", 0); }
 }  // namespace
 

@@ -13,6 +13,7 @@
 #ifndef KAVEL_ENGINE_WORKER_POOL_H_
 #define KAVEL_ENGINE_WORKER_POOL_H_
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ size_t GetWorkerCount();
 // Destroys every worker (exit, after the active flag is cleared; the
 // processors go with the slot array).
 void ReleaseWorkers();
+
+// Serialises the calls that share the first processor g_pKAVEL (the word
+// count and record copy pair, the batch new-word calls).
+extern std::mutex g_hFirstProcessor;
 
 // Borrows a worker for one call and gives it back at the end of the scope.
 // With bReadDicts (the usual case) the call also reads the changeable

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/log.h"
+#include "document/key_word_finder.h"
 #include "english/english.h"
 #include "lexicon/unigram.h"
 #include "segment/engine_globals.h"
@@ -31,6 +32,7 @@ CMainSystem::CMainSystem() {
   if (g_bNERPerson && g_pPersonRole != nullptr && g_pPersonContext != nullptr)
     m_pPERTagger = new CHMMTagger(g_pPersonRole, g_pPersonContext, dItems, kDefaultRole);
   m_pEnglishParser = new CEnglish();
+  m_pKeyWordFinder = new CKeyWordFinder(g_pUnigram, nullptr, FUNC_KEYWORD);
   m_sResult.reserve(kResultCapacity);
   m_vecResult.reserve(kRecordCapacity);
   m_vecOut.reserve(kRecordCapacity);
@@ -43,6 +45,7 @@ CMainSystem::~CMainSystem() {
   delete m_pTagger;
   delete m_pPERTagger;
   delete m_pEnglishParser;
+  delete m_pKeyWordFinder;
   free(m_pFinerResult);
 }
 

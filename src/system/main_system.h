@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "document/word_stats.h"
 #include "segment/word_types.h"
 #include "system/result.h"
 
@@ -94,20 +95,62 @@ class CMainSystem {
 
   // Smoothed unigram probability (f + 0.05) / (T + 0.05 N); the English
   // tables for a word starting with an ASCII letter, else the core ones.
-  double GetUniProb(const char* sWord);
+  static double GetUniProb(const char* sWord);
   // The same over the core table; a negative handle has frequency 0.
-  double GetUniProb(int nHandle);
+  static double GetUniProb(int nHandle);
   // True when both words are core words whose bigram frequency is above 3 and
   // at least a tenth of the unigram frequency of either word.
-  bool IsFreqAssociate(const char* sPrevWord, const char* sNextWord);
+  static bool IsFreqAssociate(const char* sPrevWord, const char* sNextWord);
   // True when the core or the English dictionary holds the word (GBK).
-  bool IsWord(const char* sWord);
+  static bool IsWord(const char* sWord);
   // Word frequencies of a text as "word/count#" entries, most frequent first.
   const char* WordFreqStat(const char* sLine, bool bStopRemove);
   // Fills vecTerm with the tagged words of a text (with bStopRemove only
   // adjectives, nouns, numerals, verbs and words without a core entry).
   // Returns the vector's size.
   int GetWordVector(const char* sLine, std::vector<std::string>& vecTerm, bool bStopRemove);
+
+  // ---- Document analysis (src/document) ----
+  // Strings returned here live in the processor's result buffer, in the
+  // caller's encoding, until its next call; null only when the result cannot
+  // be stored. bWeightOut selects the JSON form. File names are used as given
+  // when such a file exists, otherwise in their GBK form.
+
+  // Segments a text in the caller's encoding (with the user dictionary when
+  // bUserDict; HTML reduced to plain text first, into element 11, when
+  // bHtmlTagRemove) and scans it into pKeyWordFinder. Returns the scan's
+  // result. bEnglishRecognized has no effect.
+  size_t Scan(const char* sLineO, CKeyWordFinder* pKeyWordFinder, bool bEnglishRecognized,
+              bool bUserDict, bool bHtmlTagRemove);
+  // Keywords of a text, at most nMaxKeyLimit (-1: up to the weight cut); with
+  // bGetVector the listed words are also copied into vecWordAVResult.
+  const char* GetKeyWordsEx(const char* sLine, std::vector<_tWordAV>& vecWordAVResult,
+                            int nMaxKeyLimit, bool bWeightOut, bool bGetVector);
+  const char* GetKeyWords(const char* sLine, int nMaxKeyLimit, bool bWeightOut);
+  const char* GetFileKeyWords(const char* sFilenameO, int nMaxKeyLimit, bool bWeightOut);
+  // New words of a text or a file.
+  const char* GetNewWords(const char* sLine, int nMaxKeyLimit, bool bWeightOut);
+  const char* GetFileNewWords(const char* sFilenameO, int nMaxKeyLimit, bool bWeightOut);
+  // Extractive summary of a text or a file within nLengthLimit bytes and
+  // fRatio of the text's length.
+  const char* GetSummary(const char* sText, int nLengthLimit, double fRatio, bool bHtmlTagRemove);
+  const char* GetFileSummary(const char* sFilenameO, int nLengthLimit, double fRatio,
+                             bool bHtmlTagRemove);
+
+  // The batch of this processor: statistics accumulated over many texts and
+  // files until NWI_Start begins a new batch. One thread at a time.
+  bool NWI_Start();
+  // Adds a text; the scan's result (0: nothing scanned, -1: word limit).
+  size_t NWI_AddMem(const char* sText);
+  // Adds a file line by line; its size, 0 when it cannot be read, -1 when a
+  // line scans to nothing.
+  size_t NWI_AddFile(const char* sFilenameO);
+  bool NWI_Complete();
+  const char* NWI_GetResult(bool bWeightOut);
+  const char* NWI_GetKeyWordResult(int nMaxKeyLimt, bool bWeightOut);
+  // The new words of the batch as records, in rank order (GBK).
+  std::vector<_tWordAV> NWI_Result2UserDict();
+  CKeyWordFinder* GetBatchObject() const { return m_pKeyWordFinder; }
 
   // ---- User dictionary and tag set ----
 
@@ -146,8 +189,11 @@ class CMainSystem {
   void AppendTag(const char* sPOS, bool bAfterBracket);
 
   bool m_bEnglishText = false;
-  // Document analysis object of this worker; not built yet (stays null).
+  // Converts a GBK result to the caller's encoding into the result buffer.
+  const char* CopyResult(const char* sGBK);
+  // The batch object of this processor (created with it).
   CKeyWordFinder* m_pKeyWordFinder = nullptr;
+  std::string m_sScanText;  // GBK form of the text being scanned
   CPreProcess* m_pPreProcess = nullptr;
   CSegment* m_pSegmenter = nullptr;
   CHMMTagger* m_pTagger = nullptr;

@@ -6,7 +6,6 @@
 #define KAVEL_TESTS_SEGMENT_SEGMENT_FIXTURE_H_
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/gbk_text.h"
 #include "lexicon/bigram.h"
 #include "lexicon/pdat.h"
 #include "lexicon/unigram.h"
@@ -23,56 +23,6 @@
 #include "segment/engine_globals.h"
 #include "segment/pre_process.h"
 
-// UTF-8 to GBK (bytes that are not valid UTF-8 pass through unchanged).
-inline std::string Gbk(const std::string& sUtf8) {
-  iconv_t cd = iconv_open("GBK", "UTF-8");
-  std::string sOut;
-  char sBuf[8];
-  size_t i = 0;
-  while (i < sUtf8.size()) {
-    unsigned char c = static_cast<unsigned char>(sUtf8[i]);
-    size_t nLen = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    char* pIn = const_cast<char*>(sUtf8.data() + i);
-    size_t nIn = std::min(nLen, sUtf8.size() - i);
-    char* pOut = sBuf;
-    size_t nOut = sizeof(sBuf);
-    if (c >= 0x80 && iconv(cd, &pIn, &nIn, &pOut, &nOut) != static_cast<size_t>(-1)) {
-      sOut.append(sBuf, pOut - sBuf);
-      i += nLen;
-    } else {
-      sOut.push_back(sUtf8[i++]);
-    }
-  }
-  iconv_close(cd);
-  return sOut;
-}
-
-// GBK back to UTF-8 for readable failure messages and expectations.
-inline std::string Utf8(const std::string& sGbk) {
-  iconv_t cd = iconv_open("UTF-8", "GBK");
-  std::string sOut;
-  size_t i = 0;
-  while (i < sGbk.size()) {
-    unsigned char c = static_cast<unsigned char>(sGbk[i]);
-    size_t nLen = (c >= 0x80 && i + 1 < sGbk.size()) ? 2 : 1;
-    char sBuf[8];
-    char* pIn = const_cast<char*>(sGbk.data() + i);
-    size_t nIn = nLen;
-    char* pOut = sBuf;
-    size_t nOut = sizeof(sBuf);
-    if (c >= 0x80 && iconv(cd, &pIn, &nIn, &pOut, &nOut) != static_cast<size_t>(-1)) {
-      sOut.append(sBuf, pOut - sBuf);
-    } else {
-      char sHex[8];
-      snprintf(sHex, sizeof(sHex), c >= 0x80 ? "<%02X>" : "%c", c);
-      sOut += sHex;
-      nLen = 1;
-    }
-    i += nLen;
-  }
-  iconv_close(cd);
-  return sOut;
-}
 
 // Character types by role (hexadecimal GBK codes).
 const char kCharsetSource[] =

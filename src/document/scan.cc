@@ -1,0 +1,196 @@
+// Counting words into the statistics: GetWord and the Chinese scan.
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "base/log.h"
+#include "document/key_word_finder.h"
+#include "document/tag_ids.h"
+#include "english/english.h"
+#include "lexicon/pdat.h"
+#include "lexicon/trie.h"
+#include "lexicon/unigram.h"
+#include "segment/engine_globals.h"
+#include "system/main_system.h"
+
+namespace {
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Texts that stand for a line break or a boundary: empty, or only blanks,
+// tabs, CR and LF.
+bool IsBreakText(const std::string& sText) {
+  for (char c : sText)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  return true;
+}
+
+bool IsLineByte(char c) { return c == '\r' || c == '\n'; }
+}  // namespace
+
+int CKeyWordFinder::GetWord(const char* sLine, int nCount, result_t* result, int i, char* pWord,
+                            int& nCurHandle) {
+  std::string& sText = m_sWord;
+  std::string sBase;
+  std::string sPos;
+  int iPos = tag_id::kNone;
+  int nWordId = -1;
+  int nRecordLength = 0;
+  if (m_bEnglishText) {
+    const std::vector<english_term_result>* pTerms =
+        m_pEnglishParser != nullptr ? &m_pEnglishParser->GetResult() : nullptr;
+    if (pTerms == nullptr || i < 0 || static_cast<size_t>(i) >= pTerms->size()) {
+      sText.clear();
+    } else {
+      const english_term_result& term = (*pTerms)[i];
+      sText = term.word;
+      sBase = term.original_word;
+      sPos = term.sPOS;
+      iPos = term.iPOS;
+      nWordId = term.word_ID;
+      // The English tables hold no punctuation: ".", "!" and "?" end a
+      // sentence and every one-byte mark is a stop word.
+      if (term.word_type == kEngSentenceEnd && iPos != tag_id::kLineEnd) {
+        sPos = "w";
+        iPos = tag_id::kFullStop;
+      } else if (term.word_type == kEngQuoteCommaColon) {
+        sPos = "w";
+        iPos = tag_id::kPunctuation;
+      }
+    }
+  } else {
+    const result_t* pRecord = (result != nullptr && i >= 0 && i < nCount) ? &result[i] : nullptr;
+    if (pRecord != nullptr && sLine != nullptr && pRecord->start >= 0 && pRecord->length >= 0 &&
+        static_cast<size_t>(pRecord->start) + pRecord->length <= m_nLineLen) {
+      nRecordLength = pRecord->length;
+      if (pRecord->length <= kMaxChineseWordBytes) sText.assign(sLine + pRecord->start, pRecord->length);
+      else sText = kSentenceEndWord;
+      sPos.assign(pRecord->sPOS, strnlen(pRecord->sPOS, sizeof(pRecord->sPOS)));
+      iPos = pRecord->iPOS;
+      nWordId = pRecord->word_ID;
+    } else {
+      sText.clear();
+    }
+    if (pWord != nullptr) memcpy(pWord, sText.c_str(), sText.size() + 1);
+    sBase = sText;
+  }
+  iPos = static_cast<unsigned char>(iPos);
+
+  // Acronyms (three bytes or more, first and last a capital) and terms with
+  // a blank keep their case; other capitalised words are counted lowered.
+  const bool bAcronym = sText.size() >= 3 && IsCapital(sText[0]) && IsCapital(sText.back());
+  if (!bAcronym) {
+    if (!sText.empty() && IsCapital(sText[0]) && sText.find(' ') == std::string::npos)
+      sText[0] = static_cast<char>(tolower(static_cast<unsigned char>(sText[0])));
+    const char* sOrigin = ::GetEngWordOrign(sText.c_str());
+    sBase = sOrigin != nullptr ? sOrigin : sText;
+  }
+  if (IsBreakText(sText)) {
+    sText = kSentenceEndWord;
+    sBase = sText;
+    if (pWord != nullptr) memcpy(pWord, kSentenceEndWord, sizeof(kSentenceEndWord));
+    iPos = tag_id::kLineEnd;
+    if (result != nullptr && i >= 0 && i < nCount) result[i].iPOS = tag_id::kLineEnd;
+  }
+  m_nCurPosId = iPos;
+
+  int nHandle = 0;
+  if (sText.size() < static_cast<size_t>(CTrie::kMaxLineLen)) {
+    nHandle = m_trie->Find(sText.data(), static_cast<unsigned long>(sText.size()));
+    if (nHandle < 0) {
+      _tWordAV entry(sText, sPos, iPos, 1);
+      entry.original_word = sBase;
+      if (sPos.size() >= 2 && sPos[0] == 'x') {
+        entry.is_stopword = true;
+      } else if (m_bEnglishText) {
+        const char c = sPos.empty() ? 0 : sPos[0];
+        if ((c != 'n' && c != 'a' && c != 'v' && entry.weight < 1.0) ||
+            StartsWithNoCase(sPos, "vs") || StartsWithNoCase(sPos, "vy"))
+          entry.is_stopword = true;
+      }
+      if (g_pKeyBlackList != nullptr && g_pKeyBlackList->Find(sText.c_str()) >= 0)
+        entry.is_stopword = true;
+      if (!g_pKeyPOSBlacklist.empty() &&
+          g_pKeyPOSBlacklist.find("#" + sPos + "#") != std::string::npos)
+        entry.is_stopword = true;
+      if (!m_bEnglishText && !entry.is_stopword && nWordId >= 0 && m_pUnigram != nullptr &&
+          m_pUnigram->GetFreq(nWordId) > m_nCnWordThreshold) {
+        const char c = sPos.empty() ? 0 : sPos[0];
+        if ((nRecordLength == 2 && c != 'm' && c != 'q') || c == 'f') entry.is_stopword = true;
+      }
+      const double p = CMainSystem::GetUniProb(sText.c_str());
+      if (p > 0) entry.weight -= p * std::log(p);
+      nHandle = AddEntry(sText, std::move(entry));
+      if (nHandle < 0) nHandle = 0;
+    }
+  }
+  nCurHandle = nHandle;
+  if (nHandle < static_cast<int>(m_vecWordAV.size())) ++m_vecWordAV[nHandle].freq;
+  return nHandle;
+}
+
+size_t CKeyWordFinder::Scan(const char* sLine, int nCount, result_t* result) {
+  m_bEnglishText = false;
+  m_nLineLen = sLine != nullptr ? strlen(sLine) : 0;
+  m_nDocLength += m_nLineLen;
+  if (nCount <= 0 || result == nullptr || m_nLineLen == 0) return 0;
+  if (m_sText.size() > kMaxTextBytes) m_sText.clear();
+  m_sText.append(sLine, m_nLineLen);
+  m_sText.push_back(' ');
+  if (!BelowWordLimit()) return static_cast<size_t>(-1);
+
+  const int nEnd = SentenceEndHandle();
+  ++m_vecWordAV[nEnd].freq;
+  ScanState state(nEnd, static_cast<int>(m_vecWordIDList.size()));
+  char sWord[kMaxChineseWordBytes + 2];
+  for (int i = 0; i < nCount; ++i) {
+    int nCur = 0;
+    GetWord(sLine, nCount, result, i, sWord, nCur);
+    const result_t& record = result[i];
+    const bool bInLine = record.start >= 0 && record.length >= 0 &&
+                         static_cast<size_t>(record.start) + record.length <= m_nLineLen;
+    const int nStart = bInLine ? record.start : static_cast<int>(m_nLineLen);
+    const int nWordEnd = bInLine ? record.start + record.length : static_cast<int>(m_nLineLen);
+    // Runs of breaks right after a boundary add no positions.
+    if (state.nPrev == nEnd && nCur == nEnd && nWordEnd < state.nSentByte + 10) {
+      state.nSentByte = nWordEnd;
+      continue;
+    }
+    const int nPos = static_cast<int>(m_vecWordIDList.size());
+    m_vecWordIDList.push_back(nCur);
+    const int iPos = m_nCurPosId;
+    // A closing quotation mark right after a sentence end belongs to that
+    // sentence.
+    if (iPos == tag_id::kClosingQuote && state.bOnlyBreaks && !m_vecSentInfo.empty()) {
+      _tSentenceInfo& last = m_vecSentInfo.back();
+      last.end_pos = nPos;
+      last.line.append(sLine + nStart, nWordEnd - nStart);
+      last.length = static_cast<int>(last.line.size());
+      state.StartSentence(nPos + 1, nWordEnd);
+    } else {
+      if (nCur != nEnd) state.bOnlyBreaks = false;
+      if (IsLineByte(sLine[nStart]) || tag_id::IsSentenceEndTag(iPos)) {
+        const int nLength = nWordEnd - state.nSentByte;
+        if (nLength > 6) AddSentence(sLine, state.nSentPos, nPos, state.nSentByte, nLength);
+        state.StartSentence(nPos + 1, nWordEnd);
+      }
+    }
+    ElementHooks(nCur, nPos <= 29 || i + 30 > nCount, false);
+    m_vecWordAV[nCur].vecInvertList.push_back(nPos);
+    Sentiment(nCur, true);
+    int nNext = -1;
+    if (!m_vecWordAV[state.nPrev].is_stopword && i + 1 < nCount &&
+        StartsWithNoCase(m_vecWordAV[nCur].pos, "wy"))
+      GetWord(sLine, nCount, result, i + 1, nullptr, nNext);
+    CountNeighbours(state.nPrev, nCur, nNext, nPos, i >= 3);
+    state.nPrev = nCur;
+  }
+  const int nLength =
+      static_cast<int>(m_nLineLen) - state.nSentByte - (state.nPrev == nEnd ? 1 : 0);
+  if (nLength > 1)
+    AddSentence(sLine, state.nSentPos, static_cast<int>(m_vecWordIDList.size()) - 1,
+                state.nSentByte, nLength);
+  if (m_nFuncRequired & FUNC_SENTIMENT_SCORE) NormaliseSentiment(true);
+  return m_nLineLen;
+}

@@ -1,0 +1,92 @@
+// Pieces shared by the Chinese and English scans: sentences, element hooks,
+// sentiment and neighbour counting.
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "base/log.h"
+#include "document/key_word_finder.h"
+#include "lexicon/pdat.h"
+#include "lexicon/unigram.h"
+#include "segment/engine_globals.h"
+
+bool CKeyWordFinder::BelowWordLimit() const {
+  if (m_vecWordIDList.size() <= kMaxWordPositions) return true;
+  char sMessage[160];
+  // "Words processed: %zd, above %d; no further training"
+  snprintf(sMessage, sizeof(sMessage),
+           "\xB4\xA6\xC0\xED\xB5\xC4\xB4\xCA\xD7\xDC\xCA\xFD%zd\xA3\xAC\xB3\xAC\xB9\xFD%d,"
+           "\xD1\xB5\xC1\xB7\xB2\xBB\xD4\xD9\xBC\xCC\xD0\xF8",
+           m_vecWordIDList.size(), static_cast<int>(kMaxWordPositions));
+  std::lock_guard<std::mutex> lock(g_mutex);
+  WriteError(sMessage);
+  return false;
+}
+
+void CKeyWordFinder::AddSentence(const char* sLine, int nStartPos, int nEndPos, int nStartByte,
+                                 int nLength) {
+  if (nStartByte < 0 || static_cast<size_t>(nStartByte) > m_nLineLen) return;
+  if (static_cast<size_t>(nStartByte) + nLength > m_nLineLen)
+    nLength = static_cast<int>(m_nLineLen) - nStartByte;
+  _tSentenceInfo sentence;
+  sentence.start_pos = nStartPos;
+  sentence.end_pos = nEndPos;
+  sentence.length = nLength;
+  sentence.line.assign(sLine + nStartByte, nLength);
+  replacelinechar(sentence.line);
+  m_vecSentInfo.push_back(std::move(sentence));
+}
+
+void CKeyWordFinder::ElementHooks(int nHandle, bool bMediaPlace, bool bAlternatives) {
+  const std::string& sPos = m_vecWordAV[nHandle].pos;
+  const bool bMedia = (m_nFuncRequired & FUNC_MEDIA) && bMediaPlace && sPos.size() >= 2 &&
+                      sPos[0] == 'g' && strchr("nwtar", sPos[1]) != nullptr;
+  if (bMedia) SetExtractName(EXTRACT_MEDIA, nHandle, 0);
+  if (bMedia && bAlternatives) return;
+  if ((m_nFuncRequired & FUNC_TIME) && !sPos.empty() && sPos[0] == 't') {
+    SetExtractName(EXTRACT_TIME, nHandle, 0);
+  } else if (m_pUserDefPos != nullptr && !sPos.empty()) {
+    const int k = m_pUserDefPos->Find(sPos.c_str());
+    if (k >= 0 && m_nFuncRequired != 0) SetExtractName(EXTRACT_USER + k, nHandle, 0);
+  }
+}
+
+void CKeyWordFinder::Sentiment(int nHandle, bool bList) {
+  if (g_pSentiDict == nullptr || !(m_nFuncRequired & FUNC_SENTIMENT_SCORE)) return;
+  const int nEntry = g_pSentiDict->Find(m_vecWordAV[nHandle].word.c_str());
+  if (nEntry < 0 || g_pSentiScore == nullptr) return;
+  const int nScore = g_pSentiScore->GetFreq(nEntry);
+  m_pVantrelData->sentiment_score += nScore;
+  if (!bList || !(m_nFuncRequired & FUNC_SENTIMENT_WORDS)) return;
+  if (nScore > 0) SetExtractName(EXTRACT_POSITIVE, nHandle, nScore);
+  else if (nScore < 0) SetExtractName(EXTRACT_NEGATIVE, nHandle, nScore);
+}
+
+void CKeyWordFinder::CountNeighbours(int nPrev, int nCur, int nNext, int nPos, bool bLookBehind) {
+  if (!m_vecWordAV[nPrev].is_stopword) {
+    Add(nCur, m_vecWordAV[nPrev].vecRV);
+    if (nNext >= 0) Add(nNext, m_vecWordAV[nPrev].vecRV);
+  }
+  if (!m_vecWordAV[nCur].is_stopword) {
+    Add(nPrev, m_vecWordAV[nCur].vecLV);
+    if (bLookBehind && nPos >= 3 && StartsWithNoCase(m_vecWordAV[nPrev].pos, "wy"))
+      Add(m_vecWordIDList[nPos - 2], m_vecWordAV[nCur].vecLV);
+  }
+}
+
+void CKeyWordFinder::NormaliseSentiment(bool bClamp) {
+  const double s = m_pVantrelData->sentiment_score;
+  const size_t n = m_vecWordIDList.size();
+  if (n == 0) {
+    if (!bClamp) m_pVantrelData->sentiment_score = 0;
+    return;
+  }
+  int nScore = static_cast<int>(s * 200.0 / static_cast<double>(n));
+  if (bClamp) {
+    if (nScore == 0 && s > 0) nScore = 1;
+    if (nScore == 0 && s < 0) nScore = -1;
+    if (nScore > 100) nScore = 100;
+    if (nScore < -100) nScore = -100;
+  }
+  m_pVantrelData->sentiment_score = nScore;
+}
