@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DKAVEL_BUILD_TESTS=OFF ${CMAKE_ARGS:-} >/dev/null
+# scripts/test.sh configures the same directory with the same build type and
+# only adds the tests, so it rebuilds nothing of the engine.
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" -DKAVEL_BUILD_TESTS=OFF ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 echo "Data set: $BUILD/Data ($(du -sh "$BUILD/Data" | cut -f1))"
 if [ -x "$BUILD/src/programs/kavel_segment/kavel-segment" ]; then

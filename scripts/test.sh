@@ -4,6 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-} >/dev/null
+# Tests are switched on explicitly: the directory may come from scripts/build.sh,
+# whose cache has them off. The build type matches that script's, so the
+# engine built there is reused.
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" -DKAVEL_BUILD_TESTS=ON ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
-ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure
+# An empty test list is a failure, never a silent pass.
+ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --no-tests=error

@@ -12,6 +12,10 @@ inline bool IsLetterO(int nCode) { return nCode == 'O' || nCode == 'o'; }
 // Whether the four bytes at p are all present (none is the terminating NUL).
 inline bool HasFourBytes(const char* p) { return p[0] != 0 && p[1] != 0 && p[2] != 0 && p[3] != 0; }
 
+// Whether a character of this type may follow inside a numeral run: numerals
+// and the fraction mark.
+inline bool ContinuesNumeral(int nType) { return nType == 9 || nType == 10 || nType == 11 || nType == 15; }
+
 }  // namespace
 
 void CPreProcess::ApplyNumberRunRule(const char* sLine, int nCode, word_t& atom) {
@@ -80,10 +84,22 @@ void CPreProcess::ApplyNumeralRunRule(const char* sLine, word_t& atom) {
     bool bTakes = nType == 9 || nType == 10 || nType == 3 || nType == 4 || nType == 11 || nType == 18 ||
                   nType == 16 || nType == 15 || IsLetterO(nCode) || nCode == '0';
     if (!bTakes) break;
-    // A two-character dictionary word ahead ends the numeral here.
+    // A two-character dictionary word ahead ends the numeral here (三/千米),
+    // unless its second character carries the number on (三千万, 三分之一);
+    // a digit numeral that opens such a word still closes the number
+    // (十一/个, 十几/个).
     if (m_pCoreDict != nullptr && HasFourBytes(sLine + j) && m_pCoreDict->Find(sLine + j, 4) >= 0) {
-      bNum = true;
-      break;
+      int nSecond = 0;
+      CharAt(sLine, j + nLen, &nSecond);
+      if (!ContinuesNumeral(nSecond)) {
+        bNum = true;
+        if (nType == 9) {
+          nPrev = nType;
+          nPrevLen = nLen;
+          j += nLen;
+        }
+        break;
+      }
     }
     nPrev = nType;
     nPrevLen = nLen;

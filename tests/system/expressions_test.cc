@@ -95,6 +95,27 @@ TEST_F(ExpressionsTest, DatesAndClockTimesKeepTheirUnitsApart) {
   for (const auto& c : cases) EXPECT_EQ(Words(c.sSentence), c.vecWords) << c.sSentence;
 }
 
+TEST_F(ExpressionsTest, NumeralRunsEndWhereTheNumberEnds) {
+  // A numeral that opens a dictionary word (一个, 几个, 一岁) still closes
+  // the number before it; a word whose second character is a numeral or the
+  // fraction mark (千万, 之一) carries the number on.
+  const struct {
+    const char* sSentence;
+    std::vector<std::string> vecWords;
+  } cases[] = {
+      {"前十一个月", {"前", "十一", "个", "月"}},
+      {"一百一十一个人", {"一百一十一", "个", "人"}},
+      {"来了十几个人", {"来", "了", "十几", "个", "人"}},
+      {"二十一世纪", {"二十一", "世纪"}},
+      {"三分之一的人", {"三分之一", "的", "人"}},
+      {"占三分之二", {"占", "三分之二"}},
+      {"十分之九", {"十分之九"}},
+      {"三千万元", {"三千万", "元"}},
+      {"九十一岁的老人", {"九十一", "岁", "的", "老人"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Words(c.sSentence), c.vecWords) << c.sSentence;
+}
+
 TEST_F(ExpressionsTest, BlanksAndLineBreaksAreWordsOfTheirOwn) {
   std::vector<std::string> vecWords = Words("中国 北京\n上海");
   std::vector<std::string> vecExpected = {"中国", " ", "北京", "\n", "上海"};
