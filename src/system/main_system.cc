@@ -4,7 +4,9 @@
 #include <new>
 
 #include "base/log.h"
+#include "encoding/unicode_convert.h"
 #include "english/english.h"
+#include "lexicon/pdat.h"
 #include "lexicon/unigram.h"
 #include "segment/engine_globals.h"
 #include "segment/pre_process.h"
@@ -31,6 +33,7 @@ CMainSystem::CMainSystem() {
   if (g_bNERPerson && g_pPersonRole != nullptr && g_pPersonContext != nullptr)
     m_pPERTagger = new CHMMTagger(g_pPersonRole, g_pPersonContext, dItems, kDefaultRole);
   m_pEnglishParser = new CEnglish();
+  if (g_pCoreDict != nullptr) m_nStandInHandle = g_pCoreDict->Find(kGbkStandIn);
   m_sResult.reserve(kResultCapacity);
   m_vecResult.reserve(kRecordCapacity);
   m_vecOut.reserve(kRecordCapacity);
