@@ -1,11 +1,13 @@
 // Loading of the detection model and the detection walk.
 #include "encoding/code_detect.h"
 
+#include <cstring>
 #include <new>
 #include <vector>
 
 #include "base/binary_io.h"
 #include "encoding/code_table.h"
+#include "encoding/unicode_convert.h"
 
 unsigned short* g_mapGBKToUnicode = nullptr;
 unsigned short* g_mapBig5ToUnicode = nullptr;
@@ -94,7 +96,12 @@ int CodeTrans_Initialize(const char* pcModelFile) {
   return 0;
 }
 
-_enCodeType CodeTrans_CodeDetect(const char* pcSour, size_t iSourLen) {
+namespace {
+
+// Walks the automaton over the text. With bAllowUtf8 false a decisive UTF-8
+// state is taken as plain evidence and the UTF-8 score is left out of the
+// final choice, which then falls between the other encodings.
+_enCodeType DetectWith(const char* pcSour, size_t iSourLen, bool bAllowUtf8) {
   const _stTrieElem_* p = g_pstTrieTable;
   const int n = g_nTrieStates;
   if (p == nullptr || pcSour == nullptr) return kCodeTypeUnknown;
@@ -121,7 +128,7 @@ _enCodeType CodeTrans_CodeDetect(const char* pcSour, size_t iSourLen) {
           }
           if (digits[2] <= 0) ++nNotUtf16;
           int nDecisive = score >> 20;
-          if (nDecisive != 0) return nDecisive;
+          if (nDecisive != 0 && (bAllowUtf8 || nDecisive != kCodeTypeUtf8)) return nDecisive;
         }
         break;
       }
@@ -135,10 +142,44 @@ _enCodeType CodeTrans_CodeDetect(const char* pcSour, size_t iSourLen) {
     best = nScore[1];
     result = nCount[1] > nHigh / 4 ? kCodeTypeBig5 : kCodeTypeUnknown;
   }
-  if (nScore[3] > best) {
+  if (bAllowUtf8 && nScore[3] > best) {
     best = nScore[3];
     result = nCount[3] > nHigh / 6 ? kCodeTypeUtf8 : kCodeTypeUnknown;
   }
   if (nScore[2] > best && (nCount[2] + 9) / (nNotUtf16 + 1) > 9) result = kCodeTypeUtf16Le;
   return result;
+}
+
+// True when the text is well-formed UTF-8; *pbMultiByte tells whether it
+// holds a character of more than one byte.
+bool IsUtf8(const char* pText, size_t nLen, bool* pbMultiByte) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(pText);
+  *pbMultiByte = false;
+  for (size_t i = 0; i < nLen;) {
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    uint32_t nCode = 0;
+    const size_t nChar = DecodeUtf8Char(p + i, nLen - i, &nCode);
+    if (nChar == 0) return false;
+    *pbMultiByte = true;
+    i += nChar;
+  }
+  return true;
+}
+
+}  // namespace
+
+_enCodeType CodeTrans_CodeDetect(const char* pcSour, size_t iSourLen) {
+  return DetectWith(pcSour, iSourLen, true);
+}
+
+_enCodeType DetectTextCode(const char* pcSour, size_t iSourLen) {
+  if (pcSour == nullptr) return kCodeTypeGbk;
+  if (iSourLen >= 2 && memcmp(pcSour, "\xFF\xFE", 2) == 0) return kCodeTypeUtf16Le;
+  bool bMultiByte = false;
+  if (IsUtf8(pcSour, iSourLen, &bMultiByte)) return bMultiByte ? kCodeTypeUtf8 : kCodeTypeGbk;
+  const _enCodeType nType = DetectWith(pcSour, iSourLen, false);
+  return nType == kCodeTypeUnknown ? kCodeTypeGbk : nType;
 }

@@ -49,6 +49,15 @@ void CodeTrans_Destroy();
 // 0x80 or more, and without other evidence, is GBK.
 _enCodeType CodeTrans_CodeDetect(const char* pcSour, size_t iSourLen);
 
+// The engine's choice of encoding for one text in automatic mode, never
+// undetermined. Well-formed UTF-8 that holds a character of more than one
+// byte is UTF-8 (it is almost never anything else); text with a stray or
+// malformed high byte is not UTF-8, and the model chooses between the
+// encodings that remain. A text starting with the UTF-16 byte-order mark is
+// UTF-16LE. Whatever the model cannot decide, pure ASCII included, is GBK,
+// whose conversion keeps every byte.
+_enCodeType DetectTextCode(const char* pcSour, size_t iSourLen);
+
 // Converts iSourLen bytes of the given type (0: detect first) to GBK into
 // pcDest, which holds at least iSourLen + 1 bytes; the result is
 // NUL-terminated, its length goes to iDestLen and is returned. An

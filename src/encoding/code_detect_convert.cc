@@ -13,7 +13,8 @@ const unsigned short* Big5Table() {
   return g_mapBig5ToUnicode != nullptr ? g_mapBig5ToUnicode : Big5ToUnicodeTable();
 }
 
-// BIG5 to GBK through Unicode; characters GBK lacks become "?".
+// BIG5 to GBK through Unicode; characters GBK lacks become the stand-in,
+// malformed bytes "?".
 void Big5ToGbk(const char* pText, size_t nLen, std::string& sOut) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(pText);
   const unsigned short* pToUnicode = Big5Table();
@@ -27,7 +28,7 @@ void Big5ToGbk(const char* pText, size_t nLen, std::string& sOut) {
         sOut += static_cast<char>(nCode >> 8);
         sOut += static_cast<char>(nCode & 0xFF);
       } else {
-        sOut += '?';
+        sOut += kGbkStandIn;
       }
       i += 2;
     } else {

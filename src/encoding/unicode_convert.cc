@@ -105,7 +105,7 @@ void Utf8ToGbk(const char* pText, size_t nLen, std::string& sOut) {
       ++i;
       continue;
     }
-    if (cp > 0xFFFF || !UnitToGbk(cp, sOut)) sOut += '?';
+    if (cp > 0xFFFF || !UnitToGbk(cp, sOut)) sOut += kGbkStandIn;
     i += n;
   }
 }

@@ -3,8 +3,9 @@
 // All converters are table-driven and never touch the process locale; they
 // accept null, empty, binary and truncated input. Conventions for what does
 // not convert:
-//   - a character that has no GBK code becomes "?" (one byte for the whole
-//     character, so its neighbours are never touched);
+//   - a character that has no GBK code becomes the geta mark kGbkStandIn
+//     (two bytes for the whole character, so its neighbours are never
+//     touched); the engine takes it as a symbol that ends no sentence;
 //   - a malformed byte (a lone lead byte, a stray continuation byte, a
 //     sequence cut off by the end) becomes "?" on its own;
 //   - utoGbk keeps its documented ideographic space A1 A1 instead.
@@ -14,6 +15,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+// The GBK character (U+3013, A1 FE) that stands in for a character GBK
+// cannot represent.
+constexpr char kGbkStandIn[] = "\xA1\xFE";
 
 // GBK text to UTF-8 (appended to sUTF8Str after clearing it). Returns the
 // number of characters written; a null text gives 0 and an empty result.
@@ -54,6 +59,7 @@ void AppendUtf8(uint32_t nCodePoint, std::string& sOut);
 size_t DoubleByteToUtf8(const char* pText, size_t nLen, const unsigned short* pToUnicode,
                         std::string& sOut);
 // nLen bytes of UTF-8 to GBK, appended to sOut (never longer than nLen).
+// A character without a GBK code becomes kGbkStandIn, a malformed byte "?".
 void Utf8ToGbk(const char* pText, size_t nLen, std::string& sOut);
 // nUnits little-endian 16-bit units to GBK, appended to sOut (at most two
 // bytes per unit).

@@ -5,7 +5,9 @@
 
 #include "base/log.h"
 #include "document/key_word_finder.h"
+#include "encoding/unicode_convert.h"
 #include "english/english.h"
+#include "lexicon/pdat.h"
 #include "lexicon/unigram.h"
 #include "segment/engine_globals.h"
 #include "segment/pre_process.h"
@@ -33,6 +35,7 @@ CMainSystem::CMainSystem() {
     m_pPERTagger = new CHMMTagger(g_pPersonRole, g_pPersonContext, dItems, kDefaultRole);
   m_pEnglishParser = new CEnglish();
   m_pKeyWordFinder = new CKeyWordFinder(g_pUnigram, nullptr, FUNC_KEYWORD);
+  if (g_pCoreDict != nullptr) m_nStandInHandle = g_pCoreDict->Find(kGbkStandIn);
   m_sResult.reserve(kResultCapacity);
   m_vecResult.reserve(kRecordCapacity);
   m_vecOut.reserve(kRecordCapacity);

@@ -206,10 +206,13 @@ class CMainSystem {
   std::vector<result_t> m_vecOut;     // records of a long text
   bool m_bLongText = false;
   int m_nPOSmap = 0;
+  // Core handle of the stand-in for characters outside GBK (-1 without one).
+  int m_nStandInHandle = -1;
 
   // Reused work buffers.
   std::vector<word_t> m_vecWords;   // words of the current paragraph
   std::string m_sLongText;          // writable copy of a long text
+  std::string m_sWindowText;        // copy of an overlong paragraph, cut into windows
   std::string m_sGBK;               // GBK form of the caller's text
   std::string m_sPiece;             // conversion scratch
   std::vector<int> m_vecPersonIndex;

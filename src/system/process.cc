@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "english/english.h"
+#include "segment/charset.h"
 #include "segment/engine_globals.h"
 #include "segment/live_dicts.h"
 #include "segment/pre_process.h"
@@ -19,6 +20,9 @@ namespace {
 const size_t kLongTextBytes = 100;
 const unsigned char kTypeStart = 120;
 const unsigned char kTypeEnd = 121;
+// Tag of other symbols; a character the engine cannot represent comes in as
+// the GBK stand-in and leaves tagged so.
+const unsigned char kTagSymbol = 99;
 
 bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -88,7 +92,6 @@ int CMainSystem::ProcessAtomEx(const char* sLine, bool bPOStagged, bool bUserDic
   m_bLongText = true;
   m_sLongText.assign(sLine, nLen);
   m_vecOut.clear();
-  if (m_vecOut.capacity() < nLen) m_vecOut.reserve(nLen + 1024);
   if (bStrOut) m_sOutput.clear();
   char* pText = &m_sLongText[0];
   char* pCur = pText;
@@ -122,9 +125,6 @@ int CMainSystem::ProcessAtom(const char* sLine, bool bPOStagged, bool bUserDict)
   m_sResult.clear();
   if (sLine == nullptr) sLine = "";
   const size_t nLen = strlen(sLine);
-  if (m_vecResult.capacity() < nLen) m_vecResult.reserve(nLen + 1024);
-  const size_t nPerByte = (g_bPOSTagger && bPOStagged) ? 12 : 6;
-  if (m_sResult.capacity() < nPerByte * nLen) m_sResult.reserve(nPerByte * nLen);
   m_bEnglishText = ::IsEnglishText(sLine);
   if (m_bEnglishText && m_pEnglishParser != nullptr) return ProcessEnglish(sLine, bPOStagged);
   const int nCount = SegmentParagraph(sLine, static_cast<int>(nLen), bPOStagged);
@@ -149,13 +149,66 @@ int CMainSystem::ProcessEnglish(const char* sLine, bool bPOStagged) {
   return static_cast<int>(m_vecResult.size());
 }
 
+namespace {
+// A sentence may not run longer than this: past it the text is cut into
+// windows at a safe place, which bounds the working memory of a call. Text
+// whose sentences are all shorter is segmented exactly as without the cut.
+const int kMaxSentenceBytes = 8192;
+
+// The end of a window of at most nLimit bytes from nFrom of GBK text: after
+// the last sentence end in its second half that no closing mark follows,
+// else after the last punctuation mark or blank there, else at the last
+// change of character type there, else at the last whole character.
+int WindowEnd(const char* sLine, int nFrom, int nLimit) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(sLine);
+  const int nStop = nFrom + nLimit;
+  const int nHalf = nFrom + nLimit / 2;
+  int nEnd = 0, nMark = 0, nChange = 0, nBoundary = nFrom;
+  int nPrevType = -1;
+  for (int i = nFrom; i < nStop;) {
+    const int n = p[i] >= 0x80 && p[i + 1] != 0 ? 2 : 1;
+    if (i + n > nStop) break;
+    const int nType = g_pCharset != nullptr ? g_pCharset->GetType(sLine + i) : 0;
+    if (nType != nPrevType && i > nFrom) {
+      nChange = i;
+      if (nPrevType == 2 && nType != 1 && nType != 2) nEnd = i;
+    }
+    if (nType == 1 || nType == 28) nMark = i + n;
+    nPrevType = nType;
+    i += n;
+    nBoundary = i;
+  }
+  for (int nCandidate : {nEnd, nMark, nChange})
+    if (nCandidate > nHalf) return nCandidate;
+  return nBoundary > nFrom ? nBoundary : nStop;
+}
+}  // namespace
+
 int CMainSystem::SegmentParagraph(const char* sLine, int nLen, bool bPOStagged) {
   m_vecWords.clear();
   if (m_pPreProcess == nullptr || m_pSegmenter == nullptr) return 0;
+  // An overlong text is read from a copy in which the end of the current
+  // window is marked by a NUL, restored when the next window begins.
+  char* pWork = nullptr;
+  int nWindowEnd = nLen;
+  char cSaved = 0;
+  if (nLen > kMaxSentenceBytes) {
+    m_sWindowText.assign(sLine, static_cast<size_t>(nLen));
+    pWork = &m_sWindowText[0];
+    sLine = pWork;
+    nWindowEnd = 0;
+  }
   int nPos = 0;
   while (nPos < nLen) {
+    if (pWork != nullptr && nPos >= nWindowEnd) {
+      if (nWindowEnd < nLen) pWork[nWindowEnd] = cSaved;
+      nWindowEnd = nLen - nPos > kMaxSentenceBytes ? WindowEnd(sLine, nPos, kMaxSentenceBytes)
+                                                   : nLen;
+      cSaved = pWork[nWindowEnd];
+      pWork[nWindowEnd] = 0;
+    }
     int nBlankEnd = nPos;
-    while (nBlankEnd < nLen && IsBlankByte(sLine[nBlankEnd])) ++nBlankEnd;
+    while (nBlankEnd < nWindowEnd && IsBlankByte(sLine[nBlankEnd])) ++nBlankEnd;
     if (nBlankEnd > nPos) {
       word_t blank;
       blank.start = nPos;
@@ -165,7 +218,7 @@ int CMainSystem::SegmentParagraph(const char* sLine, int nLen, bool bPOStagged) 
       blank.POS_id = 1;
       m_vecWords.push_back(blank);
       nPos = nBlankEnd;
-      if (nPos >= nLen) break;
+      if (nPos >= nWindowEnd) continue;
     }
     const char* pNext = m_pPreProcess->FullSegment(sLine, nPos);
     m_pSegmenter->BiSegment(m_pPreProcess->m_pWordGraph, m_pPreProcess->m_nGraphLength,
@@ -179,28 +232,33 @@ int CMainSystem::SegmentParagraph(const char* sLine, int nLen, bool bPOStagged) 
         m_pSegmenter->m_nWordCount = nCount;
       }
     }
-    if (m_pTagger != nullptr && bPOStagged && pWords != nullptr && nCount > 0)
+    if (m_pTagger != nullptr && bPOStagged && pWords != nullptr && nCount > 0) {
       m_pTagger->Tagging(pWords, nCount);
+      for (int k = 0; k < nCount; ++k)
+        if (pWords[k].handle == m_nStandInHandle && m_nStandInHandle >= 0)
+          pWords[k].POS_id = kTagSymbol;
+    }
     int nCovered = nPos;
     for (int k = 0; k < nCount; ++k) {
       if (pWords[k].type == kTypeStart || pWords[k].type == kTypeEnd) continue;
       m_vecWords.push_back(pWords[k]);
       if (pWords[k].end > nCovered) nCovered = pWords[k].end;
     }
-    int nNext = pNext != nullptr ? static_cast<int>(pNext - sLine) : nLen;
-    if (nNext <= nPos || nNext > nLen) {
-      // No progress: keep the rest of the text as one unknown piece rather
+    int nNext = pNext != nullptr ? static_cast<int>(pNext - sLine) : nWindowEnd;
+    if (nNext <= nPos || nNext > nWindowEnd) {
+      // No progress: keep the rest of the window as one unknown piece rather
       // than loop or drop it.
-      nNext = nCovered > nPos ? nCovered : nLen;
+      nNext = nCovered > nPos ? nCovered : nWindowEnd;
       if (nCovered <= nPos) {
         word_t rest;
         rest.start = nPos;
-        rest.end = nLen;
+        rest.end = nWindowEnd;
         rest.type = 0;
         m_vecWords.push_back(rest);
       }
     }
     nPos = nNext;
   }
+  if (pWork != nullptr && nWindowEnd < nLen) pWork[nWindowEnd] = cSaved;
   return static_cast<int>(m_vecWords.size());
 }

@@ -35,7 +35,7 @@ bool CMainSystem::ToGBK(const char* sLine, std::string& sOut) {
   sOut.clear();
   if (g_nEncodeType == -1) {
     const size_t nLen = strlen(sLine);
-    m_nDetectedType = CodeTrans_CodeDetect(sLine, nLen);
+    m_nDetectedType = DetectTextCode(sLine, nLen);
     if (m_nDetectedType == kCodeTypeGbk) return false;
     sOut.resize(nLen + 1);
     size_t nOut = 0;

@@ -40,6 +40,30 @@ TEST_F(CodeDetectTest, TellsEncodingsApart) {
   EXPECT_EQ(CodeTrans_CodeDetect(nullptr, 5), kCodeTypeUnknown);
 }
 
+// The engine's per-text choice: valid UTF-8 with a multi-byte character is
+// UTF-8, a stray high byte leaves the text as GBK (its bytes kept), and the
+// model decides only among the encodings the bytes allow.
+TEST_F(CodeDetectTest, TextCodeChecksUtf8First) {
+  const struct {
+    std::string text;
+    _enCodeType type;
+  } cases[] = {
+      {"hello world \xFF", kCodeTypeGbk},
+      {"price 100 \x80 yuan", kCodeTypeGbk},
+      {"\xFD abc", kCodeTypeGbk},
+      {"纽约晴－2℃／5℃", kCodeTypeUtf8},
+      {"한국어 中文", kCodeTypeUtf8},
+      {"😀", kCodeTypeUtf8},
+      {"plain ascii", kCodeTypeGbk},
+      {"", kCodeTypeGbk},
+      {Recode(kSimplified[0], "GBK"), kCodeTypeGbk},
+      {Recode(kTraditional[0], "BIG5"), kCodeTypeBig5},
+      {"\xFF\xFE" + Utf16Le("abc"), kCodeTypeUtf16Le},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DetectTextCode(c.text.data(), c.text.size()), c.type) << c.text;
+  EXPECT_EQ(DetectTextCode(nullptr, 3), kCodeTypeGbk);
+}
+
 TEST_F(CodeDetectTest, ConvertsToGbkAndUtf8) {
   const std::string simp = kSimplified[0], trad = kTraditional[0];
   const std::string gbk = Recode(simp, "GBK");
@@ -54,7 +78,7 @@ TEST_F(CodeDetectTest, ConvertsToGbkAndUtf8) {
       {0, Utf16Le(simp), gbk},
       {kCodeTypeUtf8, "\xEF\xBB\xBF" + simp, gbk},
       // Out-of-GBK characters and malformed bytes keep their neighbours.
-      {kCodeTypeUtf8, "a😀b\xE4\xB8", "a?b??"},
+      {kCodeTypeUtf8, "a😀b\xE4\xB8", "a\xA1\xFE" "b??"},
       {kCodeTypeUtf16Le, Utf16Le("a😀b"), "a\xA1\xA1" "b"},
       {kCodeTypeBig5, "\xA4\xA4\xA4", "\xD6\xD0?"},
   };

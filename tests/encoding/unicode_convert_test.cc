@@ -25,9 +25,9 @@ TEST(UnicodeConvertTest, GbkAndUtf8WithoutLocale) {
     EXPECT_EQ(s, c.gbk);
   }
   std::string s;
-  // Characters outside GBK and malformed bytes become "?" one by one.
+  // A character outside GBK becomes the stand-in, a malformed byte "?".
   UTF8ToANSI("a😀b\xE4\xB8\xAD\xE4", s);
-  EXPECT_EQ(s, "a?b\xD6\xD0?");
+  EXPECT_EQ(s, "a\xA1\xFE" "b\xD6\xD0?");
   UTF8ToANSI("\xEF\xBB\xBF\xC0\xAFx", s);
   EXPECT_EQ(s, "??x");
   EXPECT_EQ(ANSIToUTF8("\xD6\xD0\xD6", s), 2u);

@@ -2,18 +2,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <json/json.h>
-
 #include "engine/kavel.h"
-#include "programs/kavel_segment/text_bridge.h"
+#include "programs/kavel_segment/line_reader.h"
+#include "programs/kavel_segment/piece_output.h"
+#include "programs/kavel_segment/piece_runner.h"
 #include "segment/engine_globals.h"
 #include "system/main_system.h"
 
@@ -21,11 +21,14 @@ namespace {
 const char kUsage[] =
     "Usage: kavel-segment [options] [FILE...]\n"
     "Segments and tags the text of each FILE (standard input when none or \"-\"),\n"
-    "line by line, and writes the result to standard output.\n"
+    "line by line, and writes the result to standard output. Every character of\n"
+    "the input comes back as itself, in UTF-8; bytes that are not text in the\n"
+    "input's encoding come back as U+FFFD.\n"
     "\n"
     "  -e, --encoding CODE  encoding of the input: utf8 (default, converted here),\n"
     "                       or an engine code: 0 GBK, 1 UTF-8, 2 BIG5, 3, 4, -1 detect\n"
     "      --json           one JSON object per line with the word records\n"
+    "  -j, --jobs N         N threads over the input lines (output in input order)\n"
     "      --no-tag         segment only, without parts of speech\n"
     "      --data DIR       directory that holds \"Data\" (default: the build\n"
     "                       directory of this program, else the current directory)\n"
@@ -33,10 +36,8 @@ const char kUsage[] =
     "  -h, --help           this text\n";
 
 struct Options {
-  bool bBridge = true;  // UTF-8 converted by the program; the engine runs in GBK
-  int nEncoding = 0;    // engine encoding when not bridged
-  bool bJson = false;
-  bool bTag = true;
+  OutputOptions output;
+  int nThreads = 1;
   bool bQuiet = false;
   std::string sDataDir;
   std::vector<std::string> vecFiles;
@@ -80,18 +81,24 @@ int ParseOptions(int argc, char** argv, Options& options) {
     } else if (sArg == "-e" || sArg == "--encoding") {
       if (!value(sValue)) return 2;
       if (sValue == "utf8" || sValue == "utf-8" || sValue == "UTF-8") {
-        options.bBridge = true;
+        options.output.bBridge = true;
       } else {
         char* pEnd = nullptr;
         const long nCode = strtol(sValue.c_str(), &pEnd, 10);
         if (pEnd == sValue.c_str() || *pEnd != 0 || nCode < -1 || nCode > 4) return 2;
-        options.bBridge = false;
-        options.nEncoding = static_cast<int>(nCode);
+        options.output.bBridge = false;
+        options.output.nEncoding = static_cast<int>(nCode);
       }
+    } else if (sArg == "-j" || sArg == "--jobs") {
+      if (!value(sValue)) return 2;
+      char* pEnd = nullptr;
+      const long nThreads = strtol(sValue.c_str(), &pEnd, 10);
+      if (pEnd == sValue.c_str() || *pEnd != 0 || nThreads < 1 || nThreads > 256) return 2;
+      options.nThreads = static_cast<int>(nThreads);
     } else if (sArg == "--json") {
-      options.bJson = true;
+      options.output.bJson = true;
     } else if (sArg == "--no-tag") {
-      options.bTag = false;
+      options.output.bTag = false;
     } else if (sArg == "-q" || sArg == "--quiet") {
       options.bQuiet = true;
     } else if (sArg == "--data") {
@@ -106,105 +113,68 @@ int ParseOptions(int argc, char** argv, Options& options) {
   return 0;
 }
 
-class Segmenter {
+// Writes to standard output, checking every write.
+class Output {
  public:
-  explicit Segmenter(const Options& options) : m_options(options) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    builder["emitUTF8"] = true;
-    m_pWriter.reset(builder.newStreamWriter());
+  bool Write(const std::string& sText) {
+    if (m_nError != 0) return false;
+    if (!sText.empty() && fwrite(sText.data(), 1, sText.size(), stdout) != sText.size())
+      m_nError = errno != 0 ? errno : EIO;
+    return m_nError == 0;
   }
-
-  void Line(const std::string& sLine, long nLine) {
-    CMainSystem* pSystem = g_pKAVEL;
-    const char* sText = sLine.c_str();
-    if (m_options.bBridge) {
-      Utf8LineToGbk(sLine, m_sGBK, m_vecOffset);
-      sText = m_sGBK.c_str();
-    }
-    if (!m_options.bJson) {
-      const char* sResult = pSystem->Process(sText, m_options.bTag, true);
-      if (sResult == nullptr) sResult = "";
-      if (m_options.bBridge) fputs(ToUtf8(sResult, strlen(sResult), 0).c_str(), stdout);
-      else fputs(sResult, stdout);
-      fputc('\n', stdout);
-      return;
-    }
-    std::string sTrans;
-    const int nCount = pSystem->ProcessA(sText, sTrans, m_options.bTag, true, false);
-    const result_t* pRecords = pSystem->GetResult(nullptr);
-    const int nEncoding = m_options.bBridge ? 0 : m_options.nEncoding;
-    const size_t nTextLen = strlen(sText);
-    Json::Value line(Json::objectValue);
-    line["line"] = static_cast<Json::Int64>(nLine);
-    Json::Value& words = line["words"] = Json::Value(Json::arrayValue);
-    for (int k = 0; k < nCount; ++k) {
-      const result_t& record = pRecords[k];
-      if (record.start < 0 || record.length < 0 ||
-          static_cast<size_t>(record.start) + record.length > nTextLen)
-        continue;
-      const char* pWord = sText + record.start;
-      if (record.length == 0 || strchr(" \t\r\n", pWord[0]) != nullptr) continue;
-      Json::Value word(Json::objectValue);
-      word["word"] = ToUtf8(pWord, record.length, nEncoding);
-      word["pos"] = record.sPOS;
-      int nStart = record.start;
-      int nEnd = record.start + record.length;
-      if (m_options.bBridge) {
-        nStart = m_vecOffset[record.start];
-        nEnd = m_vecOffset[record.start + record.length];
-      }
-      word["start"] = nStart;
-      word["length"] = nEnd - nStart;
-      word["id"] = record.word_ID;
-      word["type"] = record.word_type;
-      word["weight"] = record.weight;
-      words.append(word);
-    }
-    m_pWriter->write(line, &std::cout);
-    std::cout << '\n';
+  // Flushes and closes standard output; false when anything failed.
+  bool Close() {
+    if (fflush(stdout) != 0 && m_nError == 0) m_nError = errno != 0 ? errno : EIO;
+    if (fclose(stdout) != 0 && m_nError == 0) m_nError = errno != 0 ? errno : EIO;
+    return m_nError == 0;
   }
+  int Error() const { return m_nError; }
 
  private:
-  const Options& m_options;
-  std::unique_ptr<Json::StreamWriter> m_pWriter;
-  std::string m_sGBK;
-  std::vector<int> m_vecOffset;
+  int m_nError = 0;
 };
 
-// Processes one input; false when it cannot be opened.
-bool ProcessInput(const std::string& sName, const Options& options, Segmenter& segmenter) {
+enum class InputResult { kDone, kInputFailed, kOutputFailed };
+
+// Processes one input; the result says what failed, if anything.
+InputResult ProcessInput(const std::string& sName, const Options& options,
+                         const std::vector<CMainSystem*>& vecSystems, Output& output) {
   const bool bStdin = sName == "-";
   FILE* fp = bStdin ? stdin : fopen(sName.c_str(), "rb");
   if (fp == nullptr) {
-    fprintf(stderr, "kavel-segment: cannot open %s\n", sName.c_str());
-    return false;
+    fprintf(stderr, "kavel-segment: cannot open %s: %s\n", sName.c_str(), strerror(errno));
+    return InputResult::kInputFailed;
   }
-  long nSize = 0;
   struct stat info;
-  if (!bStdin && fstat(fileno(fp), &info) == 0 && S_ISREG(info.st_mode)) nSize = info.st_size;
-  const bool bProgress = !options.bQuiet && nSize > (1L << 20);
-  char* sBuffer = nullptr;
-  size_t nCapacity = 0;
-  ssize_t nRead = 0;
-  long nLine = 0;
-  long nDone = 0;
-  std::string sLine;
-  while ((nRead = getline(&sBuffer, &nCapacity, fp)) != -1) {
-    nDone += nRead;
-    size_t nLen = static_cast<size_t>(nRead);
-    while (nLen > 0 && (sBuffer[nLen - 1] == '\n' || sBuffer[nLen - 1] == '\r')) --nLen;
-    // Text after a NUL byte cannot reach the engine; keep what precedes it.
-    sLine.assign(sBuffer, strnlen(sBuffer, nLen));
-    if (nLine == 0 && sLine.compare(0, 3, "\xEF\xBB\xBF") == 0 && options.bBridge) sLine.erase(0, 3);
-    segmenter.Line(sLine, ++nLine);
-    if (bProgress && nLine % 1000 == 0)
-      fprintf(stderr, "\r%s: %ld lines, %ld%%", sName.c_str(), nLine, nDone * 100 / nSize);
+  long long nSize = 0;
+  if (fstat(fileno(fp), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) {
+      fprintf(stderr, "kavel-segment: %s is a directory\n", sName.c_str());
+      if (!bStdin) fclose(fp);
+      return InputResult::kInputFailed;
+    }
+    if (!bStdin && S_ISREG(info.st_mode)) nSize = info.st_size;
   }
-  if (bProgress) fprintf(stderr, "\r%s: %ld lines, 100%%\n", sName.c_str(), nLine);
-  free(sBuffer);
+  const bool bProgress = !options.bQuiet && nSize > (1LL << 20);
+  LineReader reader(fp, ReaderModeFor(options.output));
+  long nLines = 0;
+  const bool bWritten = RunPieces(reader, options.output, vecSystems,
+                                  [&](const InputPiece& piece, const std::string& sText) {
+    if (!output.Write(sText)) return false;
+    if (piece.bLineEnd && bProgress && ++nLines % 1000 == 0)
+      fprintf(stderr, "\r%s: %ld lines, %lld%%", sName.c_str(), nLines,
+              reader.BytesRead() * 100 / nSize);
+    return true;
+  });
+  if (bProgress && bWritten) fprintf(stderr, "\r%s: %ld lines, 100%%\n", sName.c_str(), nLines);
+  const int nReadError = reader.Failed() ? errno : 0;
   if (!bStdin) fclose(fp);
-  return true;
+  if (!bWritten) return InputResult::kOutputFailed;
+  if (reader.Failed()) {
+    fprintf(stderr, "kavel-segment: cannot read %s: %s\n", sName.c_str(), strerror(nReadError));
+    return InputResult::kInputFailed;
+  }
+  return InputResult::kDone;
 }
 }  // namespace
 
@@ -216,18 +186,35 @@ int main(int argc, char** argv) {
     fputs(kUsage, stderr);
     return 2;
   }
-  const int nEncoding = options.bBridge ? 0 : options.nEncoding;
+  const int nEncoding = options.output.bBridge ? 0 : options.output.nEncoding;
   if (KAVEL_Init(options.sDataDir.c_str(), nEncoding, nullptr) != 1) {
     fprintf(stderr, "kavel-segment: cannot start the engine from %s/Data: %s\n",
             options.sDataDir.c_str(), KAVEL_GetLastErrorMsg());
     return 1;
   }
   if (options.vecFiles.empty()) options.vecFiles.push_back("-");
-  Segmenter segmenter(options);
+  // One processor per thread: the engine's own first one, then new ones.
+  std::vector<std::unique_ptr<CMainSystem>> vecOwned;
+  std::vector<CMainSystem*> vecSystems{g_pKAVEL};
+  while (static_cast<int>(vecSystems.size()) < options.nThreads) {
+    vecOwned.emplace_back(new CMainSystem());
+    vecSystems.push_back(vecOwned.back().get());
+  }
+  Output output;
   bool bAllRead = true;
-  for (const std::string& sName : options.vecFiles)
-    bAllRead = ProcessInput(sName, options, segmenter) && bAllRead;
-  fflush(stdout);
+  bool bWritten = true;
+  for (const std::string& sName : options.vecFiles) {
+    const InputResult nResult = ProcessInput(sName, options, vecSystems, output);
+    if (nResult == InputResult::kOutputFailed) {
+      bWritten = false;
+      break;
+    }
+    if (nResult == InputResult::kInputFailed) bAllRead = false;
+  }
+  if (!output.Close()) bWritten = false;
+  if (!bWritten)
+    fprintf(stderr, "kavel-segment: cannot write the output: %s\n", strerror(output.Error()));
+  vecOwned.clear();
   KAVEL_Exit();
-  return bAllRead ? 0 : 1;
+  return bAllRead && bWritten ? 0 : 1;
 }

@@ -1,0 +1,120 @@
+#include "programs/kavel_segment/piece_output.h"
+
+#include <cstring>
+
+#include "encoding/code_detect.h"
+#include "programs/kavel_segment/json_writer.h"
+#include "segment/engine_globals.h"
+#include "system/main_system.h"
+
+namespace {
+TextCode CodeOfDetected(_enCodeType nType) {
+  switch (nType) {
+    case kCodeTypeUtf8: return TextCode::kUtf8;
+    case kCodeTypeBig5: return TextCode::kBig5;
+    case kCodeTypeUtf16Le: return TextCode::kUtf16Le;
+    default: return TextCode::kGbk;
+  }
+}
+
+TextCode CodeOfEncoding(int nEncoding) {
+  switch (nEncoding) {
+    case 1:
+    case 4: return TextCode::kUtf8;
+    case 2: return TextCode::kBig5;
+    default: return TextCode::kGbk;
+  }
+}
+}  // namespace
+
+ReaderMode ReaderModeFor(const OutputOptions& options) {
+  ReaderMode mode;
+  const int nCode = options.bBridge ? 1 : options.nEncoding;
+  mode.nCut = nCode == -1 ? ReaderMode::kDetect
+                          : (nCode == 1 || nCode == 4 ? ReaderMode::kUtf8 : ReaderMode::kDoubleByte);
+  mode.bUtf8Bom = mode.bUtf16 = nCode == -1 || nCode == 1 || nCode == 4;
+  return mode;
+}
+
+void PieceOutput::Format(const InputPiece& piece, std::string& sOut) {
+  const std::string& sText = piece.sText;
+  TextCode nCode = TextCode::kUtf8;
+  if (m_options.bBridge) {
+    Utf8LineToGbk(sText.data(), sText.size(), m_sEngineText, m_vecOffset);
+  } else {
+    WithoutNul(sText.data(), sText.size(), m_sEngineText);
+    nCode = m_options.nEncoding == -1
+                ? CodeOfDetected(DetectTextCode(m_sEngineText.data(), m_sEngineText.size()))
+                : CodeOfEncoding(m_options.nEncoding);
+  }
+  CollectWords(piece, m_sEngineText.c_str());
+  if (m_options.bJson && piece.nOffset == 0) {
+    sOut += "{\"line\":";
+    AppendJsonInt(piece.nLine, sOut);
+    sOut += ",\"words\":[";
+  }
+  for (size_t k = 0; k < m_vecWords.size(); ++k)
+    AppendWord(piece, m_vecWords[k], nCode, k == 0 && piece.nOffset == 0, sOut);
+  if (piece.bLineEnd) sOut += m_options.bJson ? "]}\n" : "\n";
+}
+
+void PieceOutput::CollectWords(const InputPiece& piece, const char* sEngineText) {
+  m_vecWords.clear();
+  const int nLen = static_cast<int>(piece.sText.size());
+  if (nLen == 0) return;
+  const int nCount = m_pSystem->ProcessA(sEngineText, m_sTrans, m_options.bTag, true, false);
+  const result_t* pRecords = m_pSystem->GetResult(nullptr);
+  const int nEngineLen = static_cast<int>(m_sEngineText.size());
+  int nCovered = 0;
+  for (int r = 0; r < nCount; ++r) {
+    const result_t& record = pRecords[r];
+    int nStart = record.start < 0 ? 0 : (record.start > nEngineLen ? nEngineLen : record.start);
+    int nEnd = record.length < 0 ? nStart : nStart + record.length;
+    if (nEnd > nEngineLen) nEnd = nEngineLen;
+    if (m_options.bBridge) {
+      nStart = m_vecOffset[nStart];
+      nEnd = m_vecOffset[nEnd];
+    }
+    if (nEnd > nLen) nEnd = nLen;
+    if (nEnd <= nCovered) continue;  // pieces of a word written already
+    if (nStart > nCovered) m_vecWords.push_back({nCovered, nStart, nullptr});
+    if (nStart < nCovered) nStart = nCovered;
+    m_vecWords.push_back({nStart, nEnd, &record});
+    nCovered = nEnd;
+  }
+  if (nCovered < nLen) m_vecWords.push_back({nCovered, nLen, nullptr});
+}
+
+void PieceOutput::AppendWord(const InputPiece& piece, const Word& word, TextCode nCode,
+                             bool bFirst, std::string& sOut) {
+  m_sWord.clear();
+  AppendUtf8(piece.sText.data() + word.nStart, static_cast<size_t>(word.nEnd - word.nStart), nCode,
+             m_sWord);
+  const result_t* pRecord = word.pRecord;
+  const char* sPOS = pRecord != nullptr && m_options.bTag ? pRecord->sPOS : "";
+  if (!m_options.bJson) {
+    sOut += m_sWord;
+    if (sPOS[0] != 0) {
+      if (!g_sPOSDelimiter.empty()) sOut += g_sPOSDelimiter[0];
+      sOut += sPOS;
+    }
+    if (!g_sWordBoundary.empty()) sOut += g_sWordBoundary[0];
+    return;
+  }
+  if (!bFirst) sOut += ',';
+  sOut += "{\"word\":";
+  AppendJsonString(m_sWord.data(), m_sWord.size(), sOut);
+  sOut += ",\"pos\":";
+  AppendJsonString(sPOS, strlen(sPOS), sOut);
+  sOut += ",\"start\":";
+  AppendJsonInt(piece.nOffset + word.nStart, sOut);
+  sOut += ",\"length\":";
+  AppendJsonInt(word.nEnd - word.nStart, sOut);
+  sOut += ",\"id\":";
+  AppendJsonInt(pRecord != nullptr ? pRecord->word_ID : -1, sOut);
+  sOut += ",\"type\":";
+  AppendJsonInt(pRecord != nullptr ? pRecord->word_type : 0, sOut);
+  sOut += ",\"weight\":";
+  AppendJsonInt(pRecord != nullptr ? pRecord->weight : 0, sOut);
+  sOut += '}';
+}

@@ -1,0 +1,60 @@
+// Turns one input piece into output text with a processor of the engine.
+//
+// Every byte of the piece comes back: the words written for a line,
+// concatenated, equal the line (what cannot be read in the input's encoding
+// is written as U+FFFD, see text_bridge.h). Plain output writes each word,
+// then the tag delimiter and its tag when it has one, then the word boundary;
+// JSON output writes one object per line, {"line":N,"words":[...]}, whose
+// words carry their text, tag, byte offset and length in the input line,
+// word id, type and weight. Pieces of one line are formatted independently
+// and may be written one after another.
+#ifndef KAVEL_PROGRAMS_KAVEL_SEGMENT_PIECE_OUTPUT_H_
+#define KAVEL_PROGRAMS_KAVEL_SEGMENT_PIECE_OUTPUT_H_
+
+#include <string>
+#include <vector>
+
+#include "programs/kavel_segment/line_reader.h"
+#include "system/result.h"
+
+class CMainSystem;
+
+struct OutputOptions {
+  bool bBridge = true;  // UTF-8 converted by the program; the engine runs in GBK
+  int nEncoding = 0;    // the engine's encoding when not bridged
+  bool bJson = false;
+  bool bTag = true;
+};
+
+// The reader settings that suit the options.
+ReaderMode ReaderModeFor(const OutputOptions& options);
+
+class PieceOutput {
+ public:
+  PieceOutput(const OutputOptions& options, CMainSystem* pSystem)
+      : m_options(options), m_pSystem(pSystem) {}
+
+  // Appends the output of the piece to sOut.
+  void Format(const InputPiece& piece, std::string& sOut);
+
+ private:
+  struct Word {
+    int nStart, nEnd;  // byte range in the piece
+    const result_t* pRecord;  // null for input the records did not cover
+  };
+  // The words of the piece: the records mapped onto its bytes, in order,
+  // with any uncovered bytes as words of their own.
+  void CollectWords(const InputPiece& piece, const char* sEngineText);
+  void AppendWord(const InputPiece& piece, const Word& word, TextCode nCode, bool bFirst,
+                  std::string& sOut);
+
+  const OutputOptions& m_options;
+  CMainSystem* m_pSystem;
+  std::string m_sEngineText;
+  std::string m_sTrans;
+  std::vector<int> m_vecOffset;
+  std::vector<Word> m_vecWords;
+  std::string m_sWord;
+};
+
+#endif  // KAVEL_PROGRAMS_KAVEL_SEGMENT_PIECE_OUTPUT_H_

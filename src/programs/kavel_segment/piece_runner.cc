@@ -1,0 +1,98 @@
+#include "programs/kavel_segment/piece_runner.h"
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+struct Job {
+  InputPiece piece;
+  std::string sOutput;
+  bool bDone = false;
+};
+
+class ParallelRun {
+ public:
+  ParallelRun(const OutputOptions& options, const std::vector<CMainSystem*>& vecSystems)
+      : m_options(options), m_vecSystems(vecSystems) {}
+
+  bool Run(LineReader& reader, const PieceWriter& write) {
+    std::vector<std::thread> vecThreads;
+    for (CMainSystem* pSystem : m_vecSystems)
+      vecThreads.emplace_back([this, pSystem] { Work(pSystem); });
+    const size_t nWindow = kWindowPerThread * m_vecSystems.size();
+    bool bOk = true;
+    bool bInput = true;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (bOk) {
+      if (bInput && m_jobs.size() < nWindow) {
+        lock.unlock();
+        std::unique_ptr<Job> pJob(new Job);
+        bInput = reader.Next(pJob->piece);
+        lock.lock();
+        if (bInput) {
+          m_jobs.push_back(std::move(pJob));
+          m_work.notify_one();
+        }
+        continue;
+      }
+      if (m_jobs.empty()) break;
+      m_done.wait(lock, [this] { return m_jobs.front()->bDone; });
+      std::unique_ptr<Job> pJob = std::move(m_jobs.front());
+      m_jobs.pop_front();
+      ++m_nFront;
+      lock.unlock();
+      bOk = write(pJob->piece, pJob->sOutput);
+      lock.lock();
+    }
+    m_bStop = true;
+    m_work.notify_all();
+    lock.unlock();
+    for (std::thread& thread : vecThreads) thread.join();
+    return bOk;
+  }
+
+ private:
+  void Work(CMainSystem* pSystem) {
+    PieceOutput output(m_options, pSystem);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (true) {
+      m_work.wait(lock, [this] { return m_bStop || m_nNext < m_nFront + m_jobs.size(); });
+      if (m_bStop) return;
+      Job* pJob = m_jobs[m_nNext - m_nFront].get();
+      ++m_nNext;
+      lock.unlock();
+      output.Format(pJob->piece, pJob->sOutput);
+      lock.lock();
+      pJob->bDone = true;
+      m_done.notify_one();
+    }
+  }
+
+  const OutputOptions& m_options;
+  const std::vector<CMainSystem*>& m_vecSystems;
+  std::mutex m_mutex;
+  std::condition_variable m_work;
+  std::condition_variable m_done;
+  std::deque<std::unique_ptr<Job>> m_jobs;  // read, in order; the front is written next
+  size_t m_nFront = 0;  // number of jobs written and removed
+  size_t m_nNext = 0;   // number of jobs taken by a worker
+  bool m_bStop = false;
+};
+}  // namespace
+
+bool RunPieces(LineReader& reader, const OutputOptions& options,
+               const std::vector<CMainSystem*>& vecSystems, const PieceWriter& write) {
+  if (vecSystems.size() > 1) return ParallelRun(options, vecSystems).Run(reader, write);
+  PieceOutput output(options, vecSystems.front());
+  InputPiece piece;
+  std::string sOutput;
+  while (reader.Next(piece)) {
+    sOutput.clear();
+    output.Format(piece, sOutput);
+    if (!write(piece, sOutput)) return false;
+  }
+  return true;
+}
