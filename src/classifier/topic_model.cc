@@ -1,0 +1,191 @@
+#include "classifier/topic_model.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "classifier/features.h"
+#include "classifier/platform_file.h"
+
+namespace kaveltc {
+
+namespace {
+// Splits at tabs.
+std::vector<std::string> SplitTabs(const std::string& s) {
+  std::vector<std::string> vec;
+  size_t nPos = 0;
+  while (true) {
+    const size_t nTab = s.find('\t', nPos);
+    vec.push_back(s.substr(nPos, nTab == std::string::npos ? std::string::npos : nTab - nPos));
+    if (nTab == std::string::npos) break;
+    nPos = nTab + 1;
+  }
+  return vec;
+}
+
+// A finite number in C-locale notation that spans the whole field.
+bool ParseNumber(const char* p, const char* pEnd, double* pValue) {
+  if (p == pEnd) return false;
+  for (const char* q = p; q < pEnd; ++q) {
+    const char c = *q;
+    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) {
+      return false;
+    }
+  }
+  std::string s(p, pEnd);
+  char* pStop = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &pStop);
+  if (pStop != s.c_str() + s.size() || errno != 0 || !std::isfinite(v)) return false;
+  *pValue = v;
+  return true;
+}
+
+bool ParseNumbers(const std::string& sField, size_t nCount, std::vector<double>* pOut) {
+  pOut->clear();
+  const char* p = sField.c_str();
+  const char* pEnd = p + sField.size();
+  while (p < pEnd) {
+    const char* q = p;
+    while (q < pEnd && *q != ' ') ++q;
+    double v = 0;
+    if (!ParseNumber(p, q, &v)) return false;
+    pOut->push_back(v);
+    p = q < pEnd ? q + 1 : q;
+  }
+  return pOut->size() == nCount;
+}
+
+size_t SlotCount(size_t nFeatures) {
+  size_t n = 16;
+  while (n < nFeatures * 2) n *= 2;
+  return n;
+}
+}  // namespace
+
+void CTopicModel::Clear() {
+  m_vecClasses.clear();
+  m_vecBias.clear();
+  m_vecFeatureBias.clear();
+  m_vecStart.clear();
+  m_vecClass.clear();
+  m_vecWeight.clear();
+  m_vecSlotKey.clear();
+  m_vecSlot.clear();
+}
+
+bool CTopicModel::Load(const std::string& sPath, std::string* pError) {
+  std::string sText;
+  if (!ReadWholeFile(sPath, &sText)) {
+    Clear();
+    *pError = "Cannot open file " + sPath;
+    return false;
+  }
+  return Parse(sText, sPath, pError);
+}
+
+bool CTopicModel::Parse(const std::string& sText, const std::string& sName, std::string* pError) {
+  Clear();
+  int nLine = 0;
+  auto fail = [&](const std::string& sWhat) {
+    Clear();
+    *pError = "Damaged model file " + sName + " at line " + std::to_string(nLine) + ": " + sWhat;
+    return false;
+  };
+  // First pass: count the feature lines to size the key table once.
+  size_t nLines = 0;
+  for (char c : sText) nLines += c == '\n';
+  m_vecSlotKey.assign(SlotCount(nLines + 1), 0);
+  m_vecSlot.assign(m_vecSlotKey.size(), 0);
+  m_vecStart.push_back(0);
+
+  std::vector<uint32_t> vecSymbols;
+  size_t nPos = 0;
+  while (nPos < sText.size()) {
+    size_t nEnd = sText.find('\n', nPos);
+    if (nEnd == std::string::npos) nEnd = sText.size();
+    std::string sLine = sText.substr(nPos, nEnd - nPos);
+    nPos = nEnd + 1;
+    ++nLine;
+    if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();
+    if (sLine.empty() || sLine[0] == '#') continue;
+    const std::vector<std::string> vecFields = SplitTabs(sLine);
+    const std::string& sHead = vecFields[0];
+    const size_t nClasses = m_vecClasses.size();
+    if (sHead == "classes") {
+      if (nClasses != 0) return fail("the classes are given twice");
+      if (vecFields.size() < 3 || vecFields.size() > kMaxClasses + 1u) {
+        return fail("a model has 2 to 64 classes");
+      }
+      for (size_t i = 1; i < vecFields.size(); ++i) {
+        if (vecFields[i].empty()) return fail("empty class name");
+        m_vecClasses.push_back(vecFields[i]);
+      }
+      continue;
+    }
+    if (nClasses == 0) return fail("the classes must come first");
+    if (vecFields.size() != 2) return fail("expected two tab-separated fields");
+    if (sHead == "bias" || sHead == "feature-bias") {
+      std::vector<double>* pVec = sHead == "bias" ? &m_vecBias : &m_vecFeatureBias;
+      if (!pVec->empty()) return fail(sHead + " is given twice");
+      if (!ParseNumbers(vecFields[1], nClasses, pVec)) {
+        return fail("expected " + std::to_string(nClasses) + " numbers");
+      }
+      continue;
+    }
+    if (!ParseNgram(sHead, &vecSymbols)) return fail("not an n-gram: " + sHead);
+    if (!AddFeature(NgramKey(vecSymbols.data(), static_cast<int>(vecSymbols.size())))) {
+      return fail("repeated n-gram " + sHead);
+    }
+    const char* p = vecFields[1].c_str();
+    const char* pEnd = p + vecFields[1].size();
+    while (p < pEnd) {
+      const char* q = p;
+      while (q < pEnd && *q != ' ') ++q;
+      const char* pColon = p;
+      while (pColon < q && *pColon != ':') ++pColon;
+      double nClass = -1;
+      double nWeight = 0;
+      if (pColon == q || !ParseNumber(p, pColon, &nClass) || !ParseNumber(pColon + 1, q, &nWeight)) {
+        return fail("expected class:weight pairs");
+      }
+      if (nClass < 0 || nClass >= static_cast<double>(nClasses) || nClass != std::floor(nClass)) {
+        return fail("class index out of range");
+      }
+      m_vecClass.push_back(static_cast<uint8_t>(nClass));
+      m_vecWeight.push_back(static_cast<float>(nWeight));
+      p = q < pEnd ? q + 1 : q;
+    }
+    m_vecStart.push_back(static_cast<uint32_t>(m_vecClass.size()));
+  }
+  if (m_vecClasses.empty()) return fail("no classes");
+  if (m_vecBias.empty() || m_vecFeatureBias.empty()) return fail("bias or feature-bias missing");
+  if (FeatureCount() == 0) return fail("no features");
+  return true;
+}
+
+bool CTopicModel::AddFeature(uint64_t nKey) {
+  const size_t nMask = m_vecSlotKey.size() - 1;
+  size_t i = static_cast<size_t>(nKey) & nMask;
+  while (m_vecSlot[i] != 0) {
+    if (m_vecSlotKey[i] == nKey) return false;
+    i = (i + 1) & nMask;
+  }
+  m_vecSlotKey[i] = nKey;
+  m_vecSlot[i] = static_cast<int32_t>(m_vecStart.size());  // index + 1 of the new feature
+  return true;
+}
+
+int32_t CTopicModel::Find(uint64_t nKey) const {
+  if (m_vecSlotKey.empty()) return -1;
+  const size_t nMask = m_vecSlotKey.size() - 1;
+  size_t i = static_cast<size_t>(nKey) & nMask;
+  while (m_vecSlot[i] != 0) {
+    if (m_vecSlotKey[i] == nKey) return m_vecSlot[i] - 1;
+    i = (i + 1) & nMask;
+  }
+  return -1;
+}
+
+}  // namespace kaveltc

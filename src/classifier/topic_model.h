@@ -1,0 +1,67 @@
+// The linear topic model of the classification library.
+//
+// A document with the set F of distinct known features scores, for class c,
+//   score(c) = bias[c] + |F| * feature_bias[c] + sum over f in F of w(f, c)
+// and its class probabilities are the softmax of the scores. Most w(f, c)
+// are 0 and only the others are stored.
+//
+// Text form, UTF-8, one record a line; lines starting with "#" and empty
+// lines are comments:
+//   classes TAB <name> TAB <name> ...        (2 to 64 names, first record)
+//   bias TAB <number> ...                    (one per class)
+//   feature-bias TAB <number> ...            (one per class)
+//   <n-gram> TAB <class>:<weight> ...        (one line per feature)
+// An n-gram is written as NgramText() writes it; a class is its 0-based
+// index. Load() trusts nothing: an unknown record, a wrong count, a class
+// out of range, a number that does not parse, a repeated n-gram or a file
+// without features fails with a message naming the file and line, and
+// leaves the model empty.
+#ifndef KAVEL_CLASSIFIER_TOPIC_MODEL_H_
+#define KAVEL_CLASSIFIER_TOPIC_MODEL_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kaveltc {
+
+constexpr int kMaxClasses = 64;
+
+class CTopicModel {
+ public:
+  bool Load(const std::string& sPath, std::string* pError);
+  bool Parse(const std::string& sText, const std::string& sName, std::string* pError);
+
+  int ClassCount() const { return static_cast<int>(m_vecClasses.size()); }
+  const std::string& ClassName(int c) const { return m_vecClasses[c]; }
+  const std::vector<double>& Bias() const { return m_vecBias; }
+  const std::vector<double>& FeatureBias() const { return m_vecFeatureBias; }
+  size_t FeatureCount() const { return m_vecStart.empty() ? 0 : m_vecStart.size() - 1; }
+
+  // Index of the feature with this key, -1 when the model does not know it.
+  int32_t Find(uint64_t nKey) const;
+  // The stored weights of feature i: classes [Begin, End) of ClassAt/WeightAt.
+  uint32_t Begin(int32_t i) const { return m_vecStart[i]; }
+  uint32_t End(int32_t i) const { return m_vecStart[i + 1]; }
+  uint8_t ClassAt(uint32_t k) const { return m_vecClass[k]; }
+  float WeightAt(uint32_t k) const { return m_vecWeight[k]; }
+
+ private:
+  void Clear();
+  bool AddFeature(uint64_t nKey);
+
+  std::vector<std::string> m_vecClasses;
+  std::vector<double> m_vecBias;
+  std::vector<double> m_vecFeatureBias;
+  std::vector<uint32_t> m_vecStart;  // per feature, plus the end
+  std::vector<uint8_t> m_vecClass;
+  std::vector<float> m_vecWeight;
+  // Open-addressing table of keys; slot value is feature index + 1, 0 free.
+  std::vector<uint64_t> m_vecSlotKey;
+  std::vector<int32_t> m_vecSlot;
+};
+
+}  // namespace kaveltc
+
+#endif  // KAVEL_CLASSIFIER_TOPIC_MODEL_H_

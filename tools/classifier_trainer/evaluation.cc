@@ -1,0 +1,66 @@
+#include "classifier_trainer/evaluation.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "classifier/document_scorer.h"
+#include "classifier/text_decoder.h"
+
+namespace kaveltc {
+
+Evaluation Evaluate(const CTopicModel& model, const Corpus& corpus, const std::vector<int>& vecTexts) {
+  const int C = model.ClassCount();
+  Evaluation eval;
+  eval.vecConfusion.assign(C, std::vector<int>(C, 0));
+  CDocumentScorer scorer(model);
+  CTextDecoder decoder(true, nullptr);
+  std::vector<uint32_t> vecCodes;
+  std::vector<double> vecProb;
+  int nRight = 0;
+  for (int t : vecTexts) {
+    const LabelledText& text = corpus.vecTexts[t];
+    vecCodes.clear();
+    decoder.Decode(text.sText.data(), text.sText.size(), &vecCodes);
+    decoder.Finish(&vecCodes);
+    scorer.Begin();
+    scorer.Add(vecCodes.data(), vecCodes.size());
+    int nBest = 0;
+    if (scorer.End(&vecProb)) {
+      nBest = static_cast<int>(std::max_element(vecProb.begin(), vecProb.end()) - vecProb.begin());
+    }
+    ++eval.vecConfusion[text.nClass][nBest];
+    nRight += nBest == text.nClass;
+  }
+  eval.nAccuracy = vecTexts.empty() ? 0 : nRight / static_cast<double>(vecTexts.size());
+  for (int c = 0; c < C; ++c) {
+    double nTp = eval.vecConfusion[c][c], nPred = 0, nGold = 0;
+    for (int k = 0; k < C; ++k) {
+      nPred += eval.vecConfusion[k][c];
+      nGold += eval.vecConfusion[c][k];
+    }
+    const double p = nPred > 0 ? nTp / nPred : 0, r = nGold > 0 ? nTp / nGold : 0;
+    eval.vecF1.push_back(p + r > 0 ? 2 * p * r / (p + r) : 0);
+    eval.nMacroF1 += eval.vecF1.back() / C;
+  }
+  return eval;
+}
+
+std::string Report(const Evaluation& eval, const std::vector<std::string>& vecClasses) {
+  char s[256];
+  std::snprintf(s, sizeof(s), "accuracy %.4f, macro-F1 %.4f\n\n", eval.nAccuracy, eval.nMacroF1);
+  std::string sOut = s;
+  sOut += "| gold \\ predicted |";
+  for (const std::string& c : vecClasses) sOut += " " + c.substr(0, 5) + " |";
+  sOut += " F1 |\n|---|";
+  for (size_t c = 0; c <= vecClasses.size(); ++c) sOut += "---|";
+  sOut += "\n";
+  for (size_t g = 0; g < vecClasses.size(); ++g) {
+    sOut += "| " + vecClasses[g] + " |";
+    for (int n : eval.vecConfusion[g]) sOut += " " + std::to_string(n) + " |";
+    std::snprintf(s, sizeof(s), " %.3f |\n", eval.vecF1[g]);
+    sOut += s;
+  }
+  return sOut;
+}
+
+}  // namespace kaveltc

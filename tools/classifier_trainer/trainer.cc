@@ -1,0 +1,154 @@
+#include "classifier_trainer/trainer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+namespace kaveltc {
+
+namespace {
+// Compact decimal text of a weight: at most three decimals, no trailing zeros.
+std::string Number(double v) {
+  char s[32];
+  std::snprintf(s, sizeof(s), "%.2f", v);
+  std::string t(s);
+  while (!t.empty() && t.back() == '0') t.pop_back();
+  if (!t.empty() && t.back() == '.') t.pop_back();
+  if (t == "-0") t = "0";
+  return t;
+}
+
+struct Indexed {
+  std::vector<uint64_t> vecKeys;             // feature index -> key
+  std::vector<std::vector<int>> vecTexts;    // per training text: feature indices
+};
+
+Indexed IndexFeatures(const Corpus& corpus, const std::vector<int>& vecTrain) {
+  Indexed indexed;
+  std::unordered_map<uint64_t, int> mapIndex;
+  for (int t : vecTrain) {
+    std::vector<int> vec;
+    for (uint64_t nKey : corpus.vecTexts[t].vecKeys) {
+      auto it = mapIndex.emplace(nKey, static_cast<int>(indexed.vecKeys.size())).first;
+      if (it->second == static_cast<int>(indexed.vecKeys.size())) indexed.vecKeys.push_back(nKey);
+      vec.push_back(it->second);
+    }
+    indexed.vecTexts.push_back(std::move(vec));
+  }
+  return indexed;
+}
+
+// Softmax regression with AdaGrad; weights are feature-major, C per feature.
+void TrainRegression(const Corpus& corpus, const std::vector<int>& vecTrain, const Indexed& indexed,
+                     const TrainOptions& options, std::vector<float>* pW, std::vector<double>* pB) {
+  const size_t C = corpus.vecClasses.size();
+  std::vector<float>& W = *pW;
+  std::vector<double>& B = *pB;
+  W.assign(indexed.vecKeys.size() * C, 0.0f);
+  B.assign(C, 0.0);
+  std::vector<float> G(W.size(), 1e-6f);
+  std::vector<double> GB(C, 1e-6);
+  std::vector<int> vecOrder(vecTrain.size());
+  for (size_t i = 0; i < vecOrder.size(); ++i) vecOrder[i] = static_cast<int>(i);
+  std::vector<double> z(C);
+  for (int e = 0; e < options.nEpochs; ++e) {
+    Shuffle(&vecOrder, options.nSeed + static_cast<uint32_t>(e));
+    for (int i : vecOrder) {
+      const std::vector<int>& vec = indexed.vecTexts[i];
+      double nMax = -HUGE_VAL;
+      for (size_t c = 0; c < C; ++c) {
+        z[c] = B[c];
+        for (int f : vec) z[c] += W[f * C + c];
+        nMax = std::max(nMax, z[c]);
+      }
+      double nSum = 0;
+      for (size_t c = 0; c < C; ++c) nSum += (z[c] = std::exp(z[c] - nMax));
+      const int nGold = corpus.vecTexts[vecTrain[i]].nClass;
+      for (size_t c = 0; c < C; ++c) {
+        const double g = z[c] / nSum - (static_cast<int>(c) == nGold ? 1.0 : 0.0);
+        for (int f : vec) {
+          const size_t k = f * C + c;
+          G[k] += static_cast<float>(g * g);
+          W[k] -= static_cast<float>(options.nRate * g / std::sqrt(G[k]));
+        }
+        GB[c] += g * g;
+        B[c] -= options.nRate * g / std::sqrt(GB[c]);
+      }
+    }
+  }
+}
+}  // namespace
+
+std::string TrainModel(const Corpus& corpus, const std::vector<int>& vecTrain,
+                       const TrainOptions& options, const std::string& sHeader) {
+  const size_t C = corpus.vecClasses.size();
+  const Indexed indexed = IndexFeatures(corpus, vecTrain);
+  const size_t V = indexed.vecKeys.size();
+
+  // Naive Bayes counts: documents of class c that hold feature f.
+  std::vector<uint32_t> vecCount(V * C, 0);
+  std::vector<double> vecTotal(C, 0), vecDocs(C, 0);
+  for (size_t i = 0; i < vecTrain.size(); ++i) {
+    const int c = corpus.vecTexts[vecTrain[i]].nClass;
+    vecDocs[c] += 1;
+    for (int f : indexed.vecTexts[i]) {
+      ++vecCount[f * C + c];
+      vecTotal[c] += 1;
+    }
+  }
+  std::vector<float> W;
+  std::vector<double> B;
+  TrainRegression(corpus, vecTrain, indexed, options, &W, &B);
+
+  // log P(f|c) = log((n + a) / a) + (log a - log(total_c + a V)): the first
+  // part is 0 for unseen pairs and is stored sparse, the second is the
+  // per-feature class bias.
+  const double a = options.nAlpha;
+  std::string sOut = sHeader;
+  sOut += "classes";
+  for (const std::string& s : corpus.vecClasses) sOut += "\t" + s;
+  sOut += "\nbias\t";
+  for (size_t c = 0; c < C; ++c) {
+    const double nPrior = std::log(vecDocs[c] / static_cast<double>(vecTrain.size()));
+    sOut += (c ? " " : "") + Number(B[c] + options.nBayes * nPrior);
+  }
+  sOut += "\nfeature-bias\t";
+  for (size_t c = 0; c < C; ++c) {
+    const double v = std::log(a) - std::log(vecTotal[c] + a * static_cast<double>(V));
+    sOut += (c ? " " : "") + Number(options.nBayes * v);
+  }
+  sOut += "\n";
+  // Features in the order of their n-gram text, so the table diffs well.
+  std::vector<int> vecOrder(V);
+  for (size_t f = 0; f < V; ++f) vecOrder[f] = static_cast<int>(f);
+  std::vector<const std::string*> vecName(V);
+  for (size_t f = 0; f < V; ++f) vecName[f] = &corpus.mapNames.at(indexed.vecKeys[f]);
+  std::sort(vecOrder.begin(), vecOrder.end(),
+            [&](int x, int y) { return *vecName[x] < *vecName[y]; });
+  // A constant added to every class weight of a feature moves all scores
+  // alike, so each feature's weights are stored less their median: most of
+  // them then round to nothing.
+  std::vector<double> vecW(C), vecSorted(C);
+  for (int f : vecOrder) {
+    for (size_t c = 0; c < C; ++c) {
+      const uint32_t n = vecCount[f * C + c];
+      vecW[c] = W[f * C + c] + (n ? options.nBayes * std::log((n + a) / a) : 0.0);
+    }
+    vecSorted = vecW;
+    std::nth_element(vecSorted.begin(), vecSorted.begin() + C / 2, vecSorted.end());
+    const double nMedian = vecSorted[C / 2];
+    std::string sLine;
+    for (size_t c = 0; c < C; ++c) {
+      const double w = vecW[c] - nMedian;
+      if (std::fabs(w) < options.nDrop) continue;
+      const std::string s = Number(w);
+      if (s == "0") continue;
+      sLine += (sLine.empty() ? "" : " ") + std::to_string(c) + ":" + s;
+    }
+    if (!sLine.empty()) sOut += *vecName[f] + "\t" + sLine + "\n";
+  }
+  return sOut;
+}
+
+}  // namespace kaveltc

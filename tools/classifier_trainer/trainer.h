@@ -1,0 +1,33 @@
+// Training of the topic model: multinomial naive Bayes over binary n-gram
+// features, and a softmax regression over the same features trained with
+// AdaGrad; the model is their sum, weighted (one linear model, see
+// classifier/topic_model.h). Naive Bayes carries the rare n-grams well, the
+// regression corrects the evidence that NB counts twice.
+#ifndef KAVEL_TOOLS_CLASSIFIER_TRAINER_TRAINER_H_
+#define KAVEL_TOOLS_CLASSIFIER_TRAINER_TRAINER_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "classifier_trainer/corpus.h"
+
+namespace kaveltc {
+
+struct TrainOptions {
+  double nAlpha = 0.3;     // additive smoothing of naive Bayes
+  double nBayes = 0.2;     // weight of naive Bayes in the sum
+  double nRate = 0.1;      // AdaGrad step
+  int nEpochs = 10;
+  uint32_t nSeed = 13;     // order of the training passes
+  double nDrop = 0.05;     // stored weights smaller than this are dropped
+};
+
+// Trains on the texts vecTrain of the corpus and returns the model in its
+// text form; sHeader (comment lines) is written first.
+std::string TrainModel(const Corpus& corpus, const std::vector<int>& vecTrain,
+                       const TrainOptions& options, const std::string& sHeader);
+
+}  // namespace kaveltc
+
+#endif  // KAVEL_TOOLS_CLASSIFIER_TRAINER_TRAINER_H_
