@@ -8,12 +8,16 @@
 // "processor directly" calls the first processor itself on one thread: the
 // pool's cost is the difference to ParagraphProcess at one thread. Each
 // figure is the best of three runs of about the seconds given as the first
-// argument (default 1).
+// argument (default 1); beside it, in brackets, MB per second of CPU time of
+// all threads together, which a busy machine disturbs less. With "direct" as
+// the second argument only the two one-thread rows run, alternated five
+// times.
 //
 // Data and text as for pipeline_bench (KAVEL_BENCH_DATA, KAVEL_BENCH_TEXT).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,9 +64,15 @@ size_t RunCall(Call call, const std::string& sLine) {
   return 0;
 }
 
-// Wall-clock seconds for nRounds passes over the text by nThreads threads.
-double TimeRounds(Call call, int nThreads, int nRounds) {
+struct Timing {
+  double dWall = 0;  // seconds of wall time
+  double dCpu = 0;   // seconds of CPU time of the process, all threads
+};
+
+// The time nThreads threads take for nRounds passes over the text.
+Timing TimeRounds(Call call, int nThreads, int nRounds) {
   const Corpus& c = Text(KAVEL_BENCH_TEXT_FILE);
+  const std::clock_t nCpuStart = std::clock();
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::thread> vecThreads;
   std::atomic<size_t> nOut{0};
@@ -77,17 +87,29 @@ double TimeRounds(Call call, int nThreads, int nRounds) {
   }
   for (std::thread& thread : vecThreads) thread.join();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  return elapsed.count();
+  Timing timing;
+  timing.dWall = elapsed.count();
+  timing.dCpu = static_cast<double>(std::clock() - nCpuStart) / CLOCKS_PER_SEC;
+  return timing;
 }
 
-// Aggregate MB/s: enough rounds for about dSeconds, best of three runs.
-double Rate(Call call, int nThreads, double dSeconds) {
+struct Rates {
+  double dWall = 0;  // aggregate MB per second of wall time
+  double dCpu = 0;   // MB per CPU second (all threads' CPU time together)
+};
+
+// Enough rounds for about dSeconds, best of three runs.
+Rates Rate(Call call, int nThreads, double dSeconds) {
   const double nMB = Text(KAVEL_BENCH_TEXT_FILE).nUtf8Bytes / 1e6;
-  const double dOne = TimeRounds(call, nThreads, 1);  // also warms the pool up
+  const double dOne = TimeRounds(call, nThreads, 1).dWall;  // also warms the pool up
   const int nRounds = dOne > 0 ? std::max(1, static_cast<int>(dSeconds / dOne)) : 1;
-  double dBest = 0;
-  for (int k = 0; k < 3; ++k) dBest = std::max(dBest, nRounds * nMB / TimeRounds(call, nThreads, nRounds));
-  return dBest;
+  Rates best;
+  for (int k = 0; k < 3; ++k) {
+    const Timing timing = TimeRounds(call, nThreads, nRounds);
+    if (timing.dWall > 0) best.dWall = std::max(best.dWall, nRounds * nMB / timing.dWall);
+    if (timing.dCpu > 0) best.dCpu = std::max(best.dCpu, nRounds * nMB / timing.dCpu);
+  }
+  return best;
 }
 }  // namespace
 
@@ -109,11 +131,28 @@ int main(int argc, char** argv) {
                {"WordFreqStat", kWordFreq},
                {"Tokenizer4IR", kTokens},
                {"GetParagraphProcessAWordCount", kWordCount}};
-  printf("%-30s %9s %9s %9s %9s   (aggregate MB/s of UTF-8 input)\n", "call", "1", "2", "4", "8");
-  printf("%-30s %9.2f\n", "processor directly", Rate(kDirect, 1, dSeconds));
+  if (argc > 2 && strcmp(argv[2], "direct") == 0) {
+    // The pool's own cost only: the two one-thread rates, alternated.
+    for (int k = 0; k < 5; ++k) {
+      const Rates direct = Rate(kDirect, 1, dSeconds);
+      const Rates pool = Rate(kParagraph, 1, dSeconds);
+      printf("direct %6.2f (%5.2f)   pool %6.2f (%5.2f)   pool/direct CPU %.3f\n", direct.dWall,
+             direct.dCpu, pool.dWall, pool.dCpu, direct.dCpu > 0 ? pool.dCpu / direct.dCpu : 0);
+      fflush(stdout);
+    }
+    KAVEL_Exit();
+    return 0;
+  }
+  printf("%-30s %15s %15s %15s %15s\n", "MB/s wall (MB/s CPU)", "1 thread", "2 threads",
+         "4 threads", "8 threads");
+  const Rates direct = Rate(kDirect, 1, dSeconds);
+  printf("%-30s %7.2f (%5.2f)\n", "processor directly", direct.dWall, direct.dCpu);
   for (const auto& entry : calls) {
     printf("%-30s", entry.sName);
-    for (int nThreads : {1, 2, 4, 8}) printf(" %9.2f", Rate(entry.call, nThreads, dSeconds));
+    for (int nThreads : {1, 2, 4, 8}) {
+      const Rates rates = Rate(entry.call, nThreads, dSeconds);
+      printf(" %7.2f (%5.2f)", rates.dWall, rates.dCpu);
+    }
     printf("\n");
     fflush(stdout);
   }
