@@ -14,8 +14,8 @@ class DataToolTest : public TempDirTest {
  protected:
   // Runs kavel-data with the arguments; returns its exit code.
   int Run(const std::string& sArgs) {
-    std::string sCmd = std::string(KAVEL_BINARY_DIR) + "/tools/datatool/kavel-data " + sArgs + " >" +
-                       Path("out.txt") + " 2>&1";
+    std::string sCmd = std::string(KAVEL_TARGET_RUNNER) + " " + KAVEL_BINARY_DIR +
+                       "/tools/datatool/kavel-data " + sArgs + " >" + Path("out.txt") + " 2>&1";
     int nStatus = system(sCmd.c_str());
     return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
   }
