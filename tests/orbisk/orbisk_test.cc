@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,20 @@ TEST_F(OrbiskTest, NewWordsOfTextsAndFiles) {
   EXPECT_EQ(std::string(OB_GetFileNewWords(sFile.c_str(), 10, false)), sWords);
   EXPECT_STREQ(OB_GetFileNewWords(m_dir.Path("missing.txt").c_str(), 10, false), "");
   EXPECT_TRUE(Contains(OB_GetNewWords(kThreeNewWords, 1, true), "\"freq\" : 4"));
+}
+
+TEST_F(OrbiskTest, NewWordsOnManyThreadsAtOnce) {
+  ASSERT_EQ(OB_Init(m_dir.Dir().c_str(), 1, nullptr), 1);
+  const std::string sExpected = OB_GetNewWords(kThreeNewWords, 10, false);
+  ASSERT_FALSE(sExpected.empty());
+  std::vector<std::string> vecResults(4);
+  std::vector<std::thread> vecThreads;
+  for (size_t k = 0; k < vecResults.size(); ++k)
+    vecThreads.emplace_back([&vecResults, k] {
+      for (int n = 0; n < 5; ++n) vecResults[k] = OB_GetNewWords(kThreeNewWords, 10, false);
+    });
+  for (std::thread& thread : vecThreads) thread.join();
+  for (const std::string& sResult : vecResults) EXPECT_EQ(sResult, sExpected);
 }
 
 TEST_F(OrbiskTest, BatchResultBecomesUserWordsThatARestartLoads) {
