@@ -230,6 +230,10 @@ def main():
                                                    row["recall"]))
     found = [w for w in ranked if w in removed]
     print("  first recovered words: " + " ".join(found[:15]))
+    for name, candidates in (("new words", set(ranked)), ("pair count", set(base))):
+        got = collections.Counter(len(w) for w in removed if w in candidates)
+        print("  recall by length, %s: " % name + ", ".join(
+            "%d chars %d/%d" % (n, got[n], by_len[n]) for n in sorted(by_len)))
 
 
 if __name__ == "__main__":
