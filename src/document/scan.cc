@@ -10,7 +10,6 @@
 #include "document/tag_ids.h"
 #include "english/english.h"
 #include "lexicon/pdat.h"
-#include "lexicon/trie.h"
 #include "lexicon/unigram.h"
 #include "segment/engine_globals.h"
 #include "system/main_system.h"
@@ -96,8 +95,8 @@ int CKeyWordFinder::GetWord(const char* sLine, int nCount, result_t* result, int
   m_nCurPosId = iPos;
 
   int nHandle = 0;
-  if (sText.size() < static_cast<size_t>(CTrie::kMaxLineLen)) {
-    nHandle = m_trie->Find(sText.data(), static_cast<unsigned long>(sText.size()));
+  if (sText.size() < CWordIndex::kMaxBytes) {
+    nHandle = m_index.Find(sText.data(), sText.size());
     if (nHandle < 0) {
       _tWordAV entry(sText, sPos, iPos, 1);
       entry.original_word = sBase;
