@@ -25,6 +25,14 @@ bool IsBreakText(const std::string& sText) {
   return true;
 }
 
+// An English term of ASCII punctuation marks only ("#", "--", "^^").
+bool IsMarksOnly(const std::string& sText) {
+  if (sText.empty()) return false;
+  for (char c : sText)
+    if (!ispunct(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
 bool IsLineByte(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
 
@@ -49,11 +57,11 @@ int CKeyWordFinder::GetWord(const char* sLine, int nCount, result_t* result, int
       iPos = term.iPOS;
       nWordId = term.word_ID;
       // The English tables hold no punctuation: ".", "!" and "?" end a
-      // sentence and every one-byte mark is a stop word.
+      // sentence, and every term made of ASCII marks only is a stop word.
       if (term.word_type == kEngSentenceEnd && iPos != tag_id::kLineEnd) {
         sPos = "w";
         iPos = tag_id::kFullStop;
-      } else if (term.word_type == kEngQuoteCommaColon) {
+      } else if (term.word_type == kEngQuoteCommaColon || IsMarksOnly(sText)) {
         sPos = "w";
         iPos = tag_id::kPunctuation;
       }

@@ -127,7 +127,7 @@ TEST_F(AnalysisTest, EnglishWordsMergeByCaseAndBaseForm) {
   EXPECT_EQ(vecEntries[0].sWord, "apple phone");
   int nApple = 0;
   for (const Entry& entry : vecEntries) {
-    EXPECT_NE(entry.sWord, ".");
+    EXPECT_NE(entry.sWord.find_first_not_of(".#-^"), std::string::npos) << entry.sWord;
     if (entry.sWord == "apple") nApple = entry.nFreq;
   }
   EXPECT_EQ(nApple, 4);
