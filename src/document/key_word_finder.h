@@ -32,11 +32,11 @@
 #include <vector>
 
 #include "document/vantrel_data.h"
+#include "document/word_index.h"
 #include "document/word_stats.h"
 #include "system/result.h"
 
 class CPDAT;
-class CTrie;
 class CUnigram;
 class CEnglish;
 
@@ -231,7 +231,7 @@ class CKeyWordFinder {
   bool m_bEnglishText = false;
   std::vector<_tWordAV> m_vecWordAV;
   std::vector<_tWordAVWeight> m_vecWordAVWeight;
-  CTrie* m_trie = nullptr;
+  CWordIndex m_index;  // per-document index of word texts
   std::vector<int> m_vecWordIDList;
   std::string m_sLine;
   std::vector<_tWordAV> m_vecNewWordInfo;
@@ -245,6 +245,21 @@ class CKeyWordFinder {
   std::vector<int> m_vecSelectedWordID;
   CEnglish* m_pEnglishParser = nullptr;
 
+  // Where the author markers first occur in the accumulated text (photo
+  // marks: every occurrence), valid while the text keeps nTextSize bytes.
+  struct AuthorMarks {
+    size_t nTextSize = static_cast<size_t>(-1);
+    size_t nReporter = 0;
+    size_t nAuthor = 0;
+    size_t nIntern = 0;
+    std::vector<size_t> vecPhoto;
+  };
+  // Appends a scanned line and a blank to the accumulated text, emptying it
+  // first once it is longer than kMaxTextBytes.
+  void AppendText(const char* sLine, size_t nLen);
+  void ClearText();
+  const AuthorMarks& Marks();
+  AuthorMarks m_marks;
   // Joined texts that SetNewWord refused for want of adjacent occurrences.
   std::unordered_set<std::string> m_setRefused;
   // Work state of the running scan.

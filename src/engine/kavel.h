@@ -7,6 +7,8 @@
 #ifndef KAVEL_ENGINE_KAVEL_H_
 #define KAVEL_ENGINE_KAVEL_H_
 
+#include <cstddef>
+
 #include "system/result.h"
 
 #define KAVEL_INTERNAL __attribute__((visibility("hidden")))
