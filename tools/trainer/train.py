@@ -21,6 +21,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import corpus as C  # noqa: E402
+import openlist  # noqa: E402
 import persons as P  # noqa: E402
 import tables  # noqa: E402
 
@@ -28,6 +29,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 DEFAULT_CORPUS = os.path.join(REPO, "..", "shared", "corpora", "pd1998", "199801-01to28.utf8.txt.xz")
 DEFAULT_GOLD = os.path.join(REPO, "..", "shared", "bench", "pku", "pku_test_gold.utf8")
+# The count of each hand-listed recent word: these are everyday words of
+# today's text, counted like a common corpus word (one in about 35,000 tokens).
+RECENT_COUNT = 30
 
 
 def load_tag_names():
@@ -81,6 +85,20 @@ def load_places(path):
             parts = line.split()
             if len(parts) >= 2 and parts[1] in ("1", "2", "3", "4") and len(parts[0]) >= 2:
                 words[parts[0]] = "ns"
+    return words
+
+
+def load_recent(path, count):
+    """The hand list of recent words ("word tag" lines) as supplementary words
+    with a fixed count."""
+    words = {}
+    if not path or not os.path.exists(path):
+        return words
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 2:
+                words[parts[0]] = (parts[1], count)
     return words
 
 
@@ -355,6 +373,12 @@ def main():
                     help="supplementary lexicon (the project's sentiment table); '' for none")
     ap.add_argument("--places", default=os.path.join(REPO, "data", "location", "location.txt"),
                     help="gazetteer whose place names widen the lexicon; '' for none")
+    ap.add_argument("--open-list", default=openlist.DEFAULT_LIST,
+                    help="open word list with counts ('word count tag' lines); '' for none")
+    ap.add_argument("--recent", default=os.path.join(REPO, "data", "tables", "recent.words"),
+                    help="hand list of words newer than the open list; '' for none")
+    ap.add_argument("--open-min-count", type=int, default=5,
+                    help="leave out open-list words counted fewer times in the list")
     ap.add_argument("--oov-gold", default=DEFAULT_GOLD, help="segmented text for the OOV figure")
     args = ap.parse_args()
     started = time.time()
@@ -388,8 +412,15 @@ def main():
     trainer.count_roles()
     supplement = load_supplement(args.supplement)
     supplement.update(load_places(args.places))
+    corpus_words = {w for _, tokens in train for w, _, _ in tokens}
+    opened, open_figures = openlist.load(args.open_list, corpus_words,
+                                         openlist.corpus_phrases(t for _, t in train),
+                                         trainer.corpus_tokens, args.open_min_count)
+    supplement.update(opened)
+    supplement.update(load_recent(args.recent, RECENT_COUNT))
     figures = tables.write_all(trainer, args, tag_names, media, held, supplement)
     figures["supplementary words offered"] = len(supplement)
+    figures["open word list"] = ", ".join("%s %d" % kv for kv in open_figures.items())
     if held:
         write_holdout(args.holdout_out, args.holdout_day, held, trainer)
         figures["held-out paragraphs"] = len(held)
