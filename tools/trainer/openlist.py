@@ -65,11 +65,14 @@ def read_list(path):
                 yield parts[0], int(parts[1]), parts[2]
 
 
-def load(path, corpus_words, phrases, corpus_total, min_count=1):
+def load(path, corpus_words, phrases, corpus_total, min_count=1, name_like=None):
     """The list's words the corpus lacks, as {word: (fine tag, scaled count)},
-    and figures of the filter."""
+    and figures of the filter. name_like(word) tells words that look like a
+    person's name; they are left out so that the role tagger still sees the
+    name's characters."""
     figures = {"listed": 0, "kept": 0, "in corpus": 0, "shape or tag": 0,
-               "written apart by the corpus": 0, "written apart by the standard": 0}
+               "written apart by the corpus": 0, "written apart by the standard": 0,
+               "name-like": 0}
     if not path or not os.path.exists(path):
         return {}, figures
     entries = list(read_list(path))
@@ -87,6 +90,8 @@ def load(path, corpus_words, phrases, corpus_total, min_count=1):
             figures["written apart by the corpus"] += 1
         elif standard_writes_apart(word, corpus_words):
             figures["written apart by the standard"] += 1
+        elif name_like is not None and name_like(word):
+            figures["name-like"] += 1
         else:
             out[word] = (TAGS[tag], max(1, int(round(count * scale))))
             figures["kept"] += 1

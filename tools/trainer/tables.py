@@ -64,8 +64,18 @@ def pos_lines(trainer, lexicon, known, media, added_counts):
 
 
 def role_lines(trainer, known):
-    marked = {w for (w, r) in trainer.role_emit if r != P.OTHER}
-    rows = sorted((w, r, n) for (w, r), n in trainer.role_emit.items() if w in marked and w in known)
+    """Role counts of every word with a role besides the default; rare name
+    roles of habitual context words left out."""
+    totals = collections.Counter()
+    context = collections.Counter()
+    for (w, r), n in trainer.role_emit.items():
+        totals[w] += n
+        if r in P.CONTEXT_ROLES:
+            context[w] += n
+    kept = {(w, r): n for (w, r), n in trainer.role_emit.items()
+            if r not in P.NAME_ROLES or P.keeps_name_role(n, totals[w], context[w])}
+    marked = {w for (w, r) in kept if r != P.OTHER}
+    rows = sorted((w, r, n) for (w, r), n in kept.items() if w in marked and w in known)
     return ["%s\t%d\t%d\n" % row for row in rows]
 
 

@@ -141,6 +141,7 @@ class Trainer:
         self.tag_names = set(tag_names)
         self.media = media
         self.common_words = set()
+        self.places_split = collections.Counter()
         self.unigram = collections.Counter()
         self.bigram = collections.Counter()
         self.pos = collections.Counter()
@@ -174,6 +175,14 @@ class Trainer:
             u.last_tag = tag
             return u
         tag = self.fine(word, ctag, prev)
+        # A transliterated place or brand shows the role tagger its
+        # characters, the way the segmenter presents an unknown one; only its
+        # first occurrences, since only rare names are unknown.
+        place = ctag in ("ns", "nz") and P.is_foreign_place(word, ctag) and \
+            self.places_split[word] < P.PLACE_SPLIT_OCCURRENCES
+        if place:
+            self.places_split[word] += 1
+            u.roles = [list(r) for r in P.foreign_place_roles(word)]
         for w, cls in C.normalise(word, ctag):
             if cls is not None:
                 t = C.CLASS_TAGS[w]
@@ -183,7 +192,8 @@ class Trainer:
                 t = tag
             u.core.append(w)
             u.pos.append((w, t))
-            u.roles.append([w, P.OTHER])
+            if not place:
+                u.roles.append([w, P.NUM if w in (C.CLASS_NUMBER, C.CLASS_TIME) else P.OTHER])
             u.last_tag = t
         return u
 
@@ -203,6 +213,8 @@ class Trainer:
             u.roles = [[sur, P.JS]] + [[c, P.JG] for c in given]
             u.pos = [(C.CLASS_PERSON, "nrj")]
         elif kind == "pre":
+            if len(words) == 1:  # 老张 as one token
+                words = [words[0][0], words[0][1:]]
             u.roles = [[words[0], P.PRE], [words[1], P.SUR]]
             u.pos = [(C.CLASS_PERSON, "nr")]
         elif kind == "jpsur":
@@ -406,6 +418,7 @@ def main():
             if ctag != "nr":
                 trainer.common_words.add(word)
     P.learn_transliteration(t for _, t in train)
+    P.learn_surnames(t for _, t in train)
     for day, tokens in train:
         trainer.add_paragraph(tokens, day)
 
@@ -415,7 +428,8 @@ def main():
     corpus_words = {w for _, tokens in train for w, _, _ in tokens}
     opened, open_figures = openlist.load(args.open_list, corpus_words,
                                          openlist.corpus_phrases(t for _, t in train),
-                                         trainer.corpus_tokens, args.open_min_count)
+                                         trainer.corpus_tokens, args.open_min_count,
+                                         P.NameLikeness(trainer.role_emit))
     supplement.update(opened)
     supplement.update(load_recent(args.recent, RECENT_COUNT))
     figures = tables.write_all(trainer, args, tag_names, media, held, supplement)
