@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Accuracy on a day of the annotated corpus that the model never saw.
+"""Accuracy on days of the annotated corpus that the model never saw.
 
-Trains the core tables on every day but one, compiles a data set from them
-next to the build's own, segments and tags the held-out day's plain text and
-scores it against the day's annotation:
+For each held-out day (leave one out): trains the core tables on every other
+day, compiles a data set from them next to the build's own, segments and tags
+the day's plain text and scores it against the day's annotation:
 
   - segmentation precision, recall and F1 (person names counted as one word,
     as the engine writes them);
@@ -11,21 +11,26 @@ scores it against the day's annotation:
     coarse corpus tag set (the engine's fine tag goes through PKU.map);
   - person names: a name is a word tagged nr, nrf or nrj; matched by exact span.
 
-    python3 bench/heldout_eval.py [--holdout-day 19980128] [--build build]
-                                  [--work build/heldout] [--no-train]
+    python3 bench/heldout_eval.py [--days 19980105,19980112,19980120,19980128]
+                                  [--build build] [--work build/heldout] [--no-train]
+
+Each day is reported, then the mean over the days. Training runs once per day
+(about a minute each).
 """
 import argparse
 import json
 import os
+import shlex
 import shutil
 import subprocess
 import sys
 import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DEFAULT_DAYS = "19980105,19980112,19980120,19980128"
 NAME_TAGS = {"nr", "nrf", "nrj"}
-TAGGING_BAR = 0.94
-PERSON_BAR = 0.85
+TAGGING_BAR = 0.955
+PERSON_BAR = 0.90
 
 # Data files made from the trained tables; every other file is the build's.
 TABLES = ["coredict.words", "coredict.unigram", "coredict.bigram", "coredict.pos",
@@ -161,7 +166,9 @@ def prf(hit, pred, gold):
     return p, r, (2 * p * r / (p + r) if p + r else 0.0)
 
 
-def score(texts, fine_lines, gold_lines, records, fine_to_coarse):
+def score(texts, fine_lines, gold_lines, records, fine_to_coarse, name_errors):
+    """Counts of the day; the person names missed and wrongly found are
+    appended to name_errors as lines (kind, name, context)."""
     t = dict(gold=0, pred=0, hit=0, tag_hit=0, name_gold=0, name_pred=0, name_hit=0, lines_bad=0)
     confusion = {}
     for i, text in enumerate(texts):
@@ -186,35 +193,26 @@ def score(texts, fine_lines, gold_lines, records, fine_to_coarse):
         t["name_gold"] += len(gnames)
         t["name_pred"] += len(pnames)
         t["name_hit"] += len(gnames & pnames)
+        for kind, spans in (("missed", gnames - pnames), ("wrong", pnames - gnames)):
+            for s, e in sorted(spans):
+                name_errors.append("%s\t%s\t%s" % (kind, text[s:e], text[max(0, s - 6):e + 6]))
     return t, confusion
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--holdout-day", default="19980128")
-    ap.add_argument("--build", default=os.path.join(REPO, "build"),
-                    help="build directory with Data, kavel-data and kavel-segment")
-    ap.add_argument("--work", default=None, help="output directory (default BUILD/heldout)")
-    ap.add_argument("--no-train", action="store_true",
-                    help="reuse the tables and held-out files of an earlier run")
-    args = ap.parse_args()
-    build = os.path.abspath(args.build)
-    work = os.path.abspath(args.work or os.path.join(build, "heldout"))
-    day = args.holdout_day
+def evaluate_day(day, build, work, train, trainer_args=()):
+    """Trains without day (unless train is false), segments the day and
+    returns its figures."""
     os.makedirs(work, exist_ok=True)
-
-    started = time.time()
-    if not args.no_train:
+    if train:
         print("training without %s ..." % day, flush=True)
         run([sys.executable, os.path.join(REPO, "tools", "trainer", "train.py"),
-             "--holdout-day", day, "--out", os.path.join(work, "tables"), "--holdout-out", work],
+             "--holdout-day", day, "--out", os.path.join(work, "tables"), "--holdout-out", work]
+            + list(trainer_args),
             log=os.path.join(work, "train.log"), cwd=REPO)
-    print("compiling %s/Data ..." % work, flush=True)
     build_data(build, work)
 
     plain = os.path.join(work, day + ".txt")
     out = os.path.join(work, day + ".out.jsonl")
-    print("segmenting %s ..." % plain, flush=True)
     segment = os.path.join(build, "src", "programs", "kavel_segment", "kavel-segment")
     with open(out, "w") as f:
         subprocess.run([segment, "--data", work, "--json", "-q", plain], stdout=f, check=True)
@@ -223,8 +221,6 @@ def main():
         with open(os.path.join(work, name), encoding="utf-8") as f:
             return [line.rstrip("\n") for line in f]
     texts = lines(day + ".txt")
-    fine_lines = lines(day + ".fine.txt")
-    gold_lines = lines(day + ".gold.txt")
     records = {}
     with open(out, encoding="utf-8") as f:
         for line in f:
@@ -233,23 +229,63 @@ def main():
                 records[rec["line"]] = rec
     fine_names = load_map(os.path.join(work, "Data", "KAVEL.map"))
     coarse_names = load_map(os.path.join(work, "Data", "PKU.map"))
-    fine_to_coarse = dict(zip(fine_names, coarse_names))
+    name_errors = []
+    t, confusion = score(texts, lines(day + ".fine.txt"), lines(day + ".gold.txt"), records,
+                         dict(zip(fine_names, coarse_names)), name_errors)
+    with open(os.path.join(work, "names.errors.txt"), "w", encoding="utf-8") as f:
+        f.write("".join(line + "\n" for line in name_errors))
+    seg = prf(t["hit"], t["pred"], t["gold"])
+    names = prf(t["name_hit"], t["name_pred"], t["name_gold"])
+    return dict(day=day, paragraphs=len(texts), t=t, confusion=confusion, seg=seg, names=names,
+                tagging=t["tag_hit"] / t["hit"] if t["hit"] else 0.0)
 
-    t, confusion = score(texts, fine_lines, gold_lines, records, fine_to_coarse)
-    p, r, f1 = prf(t["hit"], t["pred"], t["gold"])
-    tag_acc = t["tag_hit"] / t["hit"] if t["hit"] else 0.0
-    np_, nr_, nf1 = prf(t["name_hit"], t["name_pred"], t["name_gold"])
+
+def report(r):
+    t = r["t"]
+    p, rc, f1 = r["seg"]
+    np_, nr_, nf1 = r["names"]
     print("held-out day %s: %d paragraphs, %d gold words, %d words out (%d lines misaligned)"
-          % (day, len(texts), t["gold"], t["pred"], t["lines_bad"]))
-    print("segmentation   P %.4f  R %.4f  F1 %.4f" % (p, r, f1))
-    print("tagging        %.4f of %d correctly segmented words  (bar %.2f: %s)"
-          % (tag_acc, t["hit"], TAGGING_BAR, "met" if tag_acc >= TAGGING_BAR else "MISSED"))
-    print("person names   P %.4f  R %.4f  F1 %.4f  (%d gold, %d found, %d exact)  (bar %.2f: %s)"
-          % (np_, nr_, nf1, t["name_gold"], t["name_pred"], t["name_hit"], PERSON_BAR,
-             "met" if nf1 >= PERSON_BAR else "MISSED"))
-    top = sorted(confusion.items(), key=lambda kv: -kv[1])[:10]
-    print("tag confusions (gold -> engine): " +
-          ", ".join("%s->%s %d" % (g, e, n) for (g, e), n in top))
+          % (r["day"], r["paragraphs"], t["gold"], t["pred"], t["lines_bad"]))
+    print("  segmentation   P %.4f  R %.4f  F1 %.4f" % (p, rc, f1))
+    print("  tagging        %.4f of %d correctly segmented words" % (r["tagging"], t["hit"]))
+    print("  person names   P %.4f  R %.4f  F1 %.4f  (%d gold, %d found, %d exact)"
+          % (np_, nr_, nf1, t["name_gold"], t["name_pred"], t["name_hit"]))
+    top = sorted(r["confusion"].items(), key=lambda kv: -kv[1])[:8]
+    print("  tag confusions (gold -> engine): " +
+          ", ".join("%s->%s %d" % (g, e, n) for (g, e), n in top), flush=True)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--days", default=DEFAULT_DAYS, help="comma-separated days (YYYYMMDD) to hold out")
+    ap.add_argument("--holdout-day", default=None, help="one day only (same as --days DAY)")
+    ap.add_argument("--build", default=os.path.join(REPO, "build"),
+                    help="build directory with Data, kavel-data and kavel-segment")
+    ap.add_argument("--work", default=None, help="output directory (default BUILD/heldout); one "
+                    "subdirectory per day")
+    ap.add_argument("--no-train", action="store_true",
+                    help="reuse the tables and held-out files of an earlier run")
+    ap.add_argument("--trainer-args", default="", help="more options for the trainer, as one string")
+    args = ap.parse_args()
+    build = os.path.abspath(args.build)
+    work = os.path.abspath(args.work or os.path.join(build, "heldout"))
+    days = [args.holdout_day] if args.holdout_day else [d for d in args.days.split(",") if d]
+
+    started = time.time()
+    results = []
+    for day in days:
+        results.append(evaluate_day(day, build, os.path.join(work, day), not args.no_train,
+                                    shlex.split(args.trainer_args)))
+        report(results[-1])
+    n = len(results)
+    mean = lambda values: sum(values) / n  # noqa: E731
+    seg_f1 = mean([r["seg"][2] for r in results])
+    tagging = mean([r["tagging"] for r in results])
+    np_, nr_, nf1 = (mean([r["names"][k] for r in results]) for k in range(3))
+    print("mean of %d days: segmentation F1 %.4f, tagging %.4f (bar %.3f: %s), person names "
+          "P %.4f R %.4f F1 %.4f (bar %.2f: %s)"
+          % (n, seg_f1, tagging, TAGGING_BAR, "met" if tagging >= TAGGING_BAR else "MISSED",
+             np_, nr_, nf1, PERSON_BAR, "met" if nf1 >= PERSON_BAR else "MISSED"))
     print("took %.1f s" % (time.time() - started))
 
 

@@ -8,11 +8,17 @@ name as surname and given name ("江  泽民"); the second figure splits every
 recognised Chinese name (tag nr) after its surname before scoring.
 
     python3 bench/pku_score.py [--build build] [--bench ../shared/bench/pku]
+    python3 bench/pku_score.py --gold bench/modern/modern_gold.txt
+
+With --gold the text is the gold file's words joined line by line, so any
+hand-segmented file (such as the modern-text check) is scored the same way,
+its OOV words counted against the same training word list.
 """
 import argparse
 import os
 import subprocess
 import sys
+import tempfile
 
 COMPOUND_SURNAMES = {
     "欧阳", "司马", "上官", "诸葛", "东方", "皇甫", "尉迟", "公孙", "慕容", "长孙",
@@ -93,14 +99,22 @@ def main():
     ap.add_argument("--data", help="directory holding Data (default: the build directory)")
     ap.add_argument("--bench", default=os.path.join(root, "..", "shared", "bench", "pku"))
     ap.add_argument("--save", help="write the segmented test text here")
+    ap.add_argument("--gold", help="hand-segmented file to score instead of the bakeoff test")
     args = ap.parse_args()
 
     program = os.path.join(args.build, "src", "programs", "kavel_segment", "kavel-segment")
-    test_file = os.path.join(args.bench, "pku_test.utf8")
-    with open(os.path.join(args.bench, "pku_test_gold.utf8"), encoding="utf-8") as f:
+    gold_file = args.gold or os.path.join(args.bench, "pku_test_gold.utf8")
+    with open(gold_file, encoding="utf-8") as f:
         gold = [line.split() for line in f.read().split("\n")]
     with open(os.path.join(args.bench, "pku_training_words.utf8"), encoding="utf-8") as f:
         train_words = set(w.strip() for w in f if w.strip())
+    if args.gold:
+        joined = tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False)
+        with joined:
+            joined.write("\n".join("".join(words) for words in gold))
+        test_file = joined.name
+    else:
+        test_file = os.path.join(args.bench, "pku_test.utf8")
     with open(test_file, encoding="utf-8") as f:
         raw = f.read().split("\n")
 
@@ -108,6 +122,8 @@ def main():
     # output line per input line.
     out = subprocess.run([program, "--quiet", "--data", args.data or args.build, test_file],
                          check=True, capture_output=True, text=True).stdout.split("\n")
+    if args.gold:
+        os.unlink(test_file)
     if len(out) < len(raw):
         out += [""] * (len(raw) - len(out))
     tagged = [parse_tagged(line) for line in out[: len(raw)]]

@@ -13,6 +13,7 @@
 #include "segment/live_dicts.h"
 #include "system/main_system.h"
 #include "system/output_rules.h"
+#include "tagger/pos.h"
 #include "tagger/pos_map.h"
 
 namespace {
@@ -38,6 +39,19 @@ bool IsTimeWord(const word_t& word) {
 bool IsNumberTag(unsigned char nTag) { return nTag == 84 || nTag == 83 || nTag == 87; }
 bool IsNameEndTag(unsigned char nTag) {
   return nTag == 4 || nTag == 12 || nTag == 22 || nTag == 41 || nTag == 71;
+}
+// Whether the person-role table knows the two characters at pText as a
+// surname (欧阳, 司马): only then may a one-character given name follow. A
+// complete two-character name stays apart from the word after it (陶明 摄).
+bool IsTwoCharacterSurname(const char* pText) {
+  const unsigned char kRoleSurname = 0;
+  if (g_pCoreDict == nullptr || g_pPersonRole == nullptr) return false;
+  int nCount = 0;
+  const POS_info* pRoles = g_pPersonRole->GetPOS(g_pCoreDict->Find(pText, 4), &nCount);
+  for (int k = 0; pRoles != nullptr && k < nCount; ++k) {
+    if (pRoles[k].POS_id == kRoleSurname) return true;
+  }
+  return false;
 }
 }  // namespace
 
@@ -187,10 +201,10 @@ void CMainSystem::JoinWords(const char* pLine, word_t* pWords, int nWordCount, i
     word.POS_id = kTagDoubleSlash;
     return;
   }
-  // A two-character surname or title and a one-character given name: joined
-  // and remembered as a user word.
+  // A two-character surname and a one-character given name: joined and
+  // remembered as a user word.
   if ((word.POS_id == 24 || word.POS_id == 27) && length(i) == 4 && i + 1 < nWordCount &&
-      length(i + 1) == 2 && IsNameEndTag(pWords[i + 1].POS_id)) {
+      length(i + 1) == 2 && IsNameEndTag(pWords[i + 1].POS_id) && IsTwoCharacterSurname(pText)) {
     nStep = 2;
     nLen = pWords[i + 1].end - word.start;
     std::string sEntry(pText, nLen);

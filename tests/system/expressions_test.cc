@@ -1,5 +1,5 @@
-// Numbers, dates, times, letter strings and symbols come out of the real data
-// set as the words a reader expects: the character types and the trained
+// Numbers, dates, times, letter strings, symbols and credit lines come out of
+// the real data set as the words a reader expects: the character types and the trained
 // lexicon together decide this, so the table runs the whole pipeline.
 #include <gtest/gtest.h>
 
@@ -114,6 +114,14 @@ TEST_F(ExpressionsTest, NumeralRunsEndWhereTheNumberEnds) {
       {"九十一岁的老人", {"九十一", "岁", "的", "老人"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Words(c.sSentence), c.vecWords) << c.sSentence;
+}
+
+TEST_F(ExpressionsTest, PhotoCreditStaysApartFromTheName) {
+  // A two-character name is complete: the credit mark after it is a word of
+  // its own, not a third character of the name.
+  const std::vector<std::string> vecWords = Words("（新华社记者陶明摄）");
+  EXPECT_NE(std::find(vecWords.begin(), vecWords.end(), "陶明"), vecWords.end());
+  EXPECT_NE(std::find(vecWords.begin(), vecWords.end(), "摄"), vecWords.end());
 }
 
 TEST_F(ExpressionsTest, BlanksAndLineBreaksAreWordsOfTheirOwn) {

@@ -3,6 +3,8 @@ roles of each word, and the automaton that accepts role sequences of names."""
 
 # Person roles (their own id space; 22 is the default role of the tagger).
 SUR, G1, G2, GS, GW, PRE, TF, TM, TE, JS, JG, LC, RC, MC, BEG, END = range(16)
+# Numbers and times; characters of a transliterated place or brand name.
+NUM, PF, PM, PE = 16, 17, 18, 19
 OTHER = 22
 ROLE_COUNT = 23
 ROLE_NAMES = {SUR: "surname", G1: "first of two-character given name",
@@ -12,7 +14,9 @@ ROLE_NAMES = {SUR: "surname", G1: "first of two-character given name",
               TE: "last character of a transliterated name", JS: "Japanese surname",
               JG: "Japanese given-name character", LC: "word before a name", RC: "word after a name",
               MC: "word between two names", BEG: "sentence start", END: "sentence end",
-              OTHER: "other word"}
+              NUM: "number or time", PF: "first character of a transliterated place or brand",
+              PM: "inner character of a transliterated place or brand",
+              PE: "last character of a transliterated place or brand", OTHER: "other word"}
 NAME_ROLES = {SUR, G1, G2, GS, GW, PRE, TF, TM, TE, JS, JG}
 CONTEXT_ROLES = {LC, RC, MC}
 # A word is a habitual name context when it stands next to names at least this
@@ -38,6 +42,18 @@ JAPANESE_SURNAMES = set("桥本 小渊 村山 田中 中曾根 竹下 宫泽 羽
                         "堀内 大平 福井 三冢 二阶堂 小泽 鸠山 森喜 黑泽 川端 大江 东乡 土井 加藤 "
                         "武村 船田 北川 矢野 江田 冲绳 松下 丰田 盛田 稻盛 本田 大冢 千叶 平山".split())
 NAME_PREFIXES = {"老", "小", "阿"}
+# Surnames seen in the corpus (learned before grouping): 老张 and 小许 are a
+# prefix and a surname, 小燕 a given name.
+SURNAMES = set()
+SURNAME_MIN_COUNT = 3
+# A word that mostly stands next to names (摄 of a photo credit) keeps no name
+# role that it takes at most this often and for less than this share of its
+# occurrences: such a role is an annotation slip or a rarity.
+RARE_NAME_ROLE_COUNT = 2
+RARE_NAME_ROLE_SHARE = 0.02
+# A transliterated place or brand is shown to the role tagger as characters on
+# this many of its first occurrences.
+PLACE_SPLIT_OCCURRENCES = 2
 
 # Characters common in transliterated names; a name made only of them is foreign.
 TRANSLIT_CHARS = set("阿埃艾爱安奥澳巴拜班邦保鲍贝本比彼宾波伯博布查达戴丹道德迪蒂丁杜多厄恩尔法凡"
@@ -59,6 +75,63 @@ def learn_transliteration(tokens_lists):
         for word, tag, _ in tokens:
             if tag == "nr" and (len(word) >= 3 or "·" in word) and word[:2] not in JAPANESE_SURNAMES:
                 TRANSLIT_CHARS.update(word)
+
+
+def learn_surnames(tokens_lists):
+    """Single-character person tokens followed by another person token."""
+    counts = {}
+    for tokens in tokens_lists:
+        for (w, tag, _), (_, nxt, _) in zip(tokens, tokens[1:]):
+            if tag == "nr" and nxt == "nr" and len(w) == 1:
+                counts[w] = counts.get(w, 0) + 1
+    SURNAMES.update(w for w, n in counts.items() if n >= SURNAME_MIN_COUNT)
+
+
+def is_foreign_place(word, tag):
+    """A place (ns) of three or more characters or a brand or other proper
+    name (nz) of two or more, written only with transliteration characters."""
+    return ((tag == "ns" and len(word) >= 3) or (tag == "nz" and len(word) >= 2)) and \
+        all(c in TRANSLIT_CHARS and c != "·" for c in word)
+
+
+def foreign_place_roles(word):
+    return [(word[0], PF)] + [(c, PM) for c in word[1:-1]] + [(word[-1], PE)]
+
+
+# A character is name-like when this share of its occurrences as a word of
+# its own is inside Chinese names.
+NAME_LIKE_SHARE = 0.5
+
+
+class NameLikeness:
+    """Tells whether a word looks like a Chinese name or given name, from the
+    role counts: a two-character word whose characters are mostly parts of
+    names, or a surname followed by such a pair. A list word of this shape
+    would hide a name from the role tagger."""
+
+    def __init__(self, role_emit):
+        self.name = {}
+        self.total = {}
+        for (w, r), n in role_emit.items():
+            if len(w) == 1:
+                self.total[w] = self.total.get(w, 0) + n
+                if r in (SUR, G1, G2, GS):
+                    self.name[w] = self.name.get(w, 0) + n
+
+    def _name_like(self, c):
+        return self.name.get(c, 0) >= NAME_LIKE_SHARE * self.total.get(c, 1) and c in self.name
+
+    def __call__(self, word):
+        if len(word) == 3 and word[0] in SURNAMES:
+            word = word[1:]
+        return len(word) == 2 and self._name_like(word[0]) and self._name_like(word[1])
+
+
+def keeps_name_role(count, total, context):
+    """Whether a word keeps a name role taken count times, given its total
+    and its count in context roles."""
+    return count > RARE_NAME_ROLE_COUNT or count >= RARE_NAME_ROLE_SHARE * total or \
+        2 * context < total
 
 
 def _is_foreign(word):
@@ -100,6 +173,9 @@ def group_names(tokens):
         elif nxt is not None and _is_surname(w) and 1 <= len(nxt) <= 2:
             units.append(("cn", [i, i + 1]))
             i += 2
+        elif len(w) == 2 and w[0] in NAME_PREFIXES and w[1] in SURNAMES:
+            units.append(("pre", [i]))
+            i += 1
         elif _is_foreign(w):
             units.append(("foreign", [i]))
             i += 1

@@ -27,12 +27,12 @@ def build_lexicon(trainer, media):
     return sorted(words, key=lambda w: (-trainer.unigram.get(w, 0), w))
 
 
-def unigram_lines(trainer, lexicon, media):
+def unigram_lines(trainer, lexicon, media, added_counts):
     lines = []
     for w in lexicon:
         n = trainer.unigram.get(w, 0)
         if n == 0 and w in media:
-            n = 1
+            n = added_counts.get(w, 1)
         if n > 0:
             lines.append("%s\t%d\n" % (w, n))
     return lines
@@ -50,22 +50,32 @@ def bigram_lines(trainer, known):
         threshold += 1
 
 
-def pos_lines(trainer, lexicon, known, media):
+def pos_lines(trainer, lexicon, known, media, added_counts):
     counts = collections.Counter({k: v for k, v in trainer.pos.items() if k[0] in known})
     for w, t in C.CLASS_TAGS.items():
         if counts[(w, t)] == 0:
             counts[(w, t)] = 1
     for w, t in media.items():
         if C.is_storable(w) and counts[(w, t)] == 0:
-            counts[(w, t)] = 1
+            counts[(w, t)] = added_counts.get(w, 1)
     order = {w: i for i, w in enumerate(lexicon)}
     rows = sorted((k for k, v in counts.items() if v > 0), key=lambda k: (order[k[0]], k[1]))
     return ["%s\t%s\t%d\n" % (w, t, counts[(w, t)]) for w, t in rows]
 
 
 def role_lines(trainer, known):
-    marked = {w for (w, r) in trainer.role_emit if r != P.OTHER}
-    rows = sorted((w, r, n) for (w, r), n in trainer.role_emit.items() if w in marked and w in known)
+    """Role counts of every word with a role besides the default; rare name
+    roles of habitual context words left out."""
+    totals = collections.Counter()
+    context = collections.Counter()
+    for (w, r), n in trainer.role_emit.items():
+        totals[w] += n
+        if r in P.CONTEXT_ROLES:
+            context[w] += n
+    kept = {(w, r): n for (w, r), n in trainer.role_emit.items()
+            if r not in P.NAME_ROLES or P.keeps_name_role(n, totals[w], context[w])}
+    marked = {w for (w, r) in kept if r != P.OTHER}
+    rows = sorted((w, r, n) for (w, r), n in kept.items() if w in marked and w in known)
     return ["%s\t%d\t%d\n" % row for row in rows]
 
 
@@ -102,10 +112,14 @@ def gold_oov(path, known):
 def write_all(trainer, args, tag_names, media, held, supplement=None):
     os.makedirs(args.out, exist_ok=True)
     # Words of the supplementary lexicon that the corpus lacks enter like the
-    # media names: once, with their tag.
+    # media names, with their tag: once, or as often as an open word list
+    # says (its count scaled to the corpus), given as (tag, count).
     media = dict(media)
+    added_counts = {}
     for w, t in (supplement or {}).items():
         if w not in media and trainer.unigram.get(w, 0) == 0 and C.is_storable(w):
+            if isinstance(t, tuple):
+                t, added_counts[w] = t
             media[w] = t
     lexicon = build_lexicon(trainer, media)
     known = set(lexicon)
@@ -121,12 +135,12 @@ def write_all(trainer, args, tag_names, media, held, supplement=None):
     emit("coredict.words.xz", ["%s\n" % w for w in lexicon])
     fig["lexicon words"] = len(lexicon)
     fig["distinct corpus words (normalised)"] = sum(1 for w in trainer.unigram if C.is_storable(w))
-    fig["unigram entries"] = emit("coredict.unigram.xz", unigram_lines(trainer, lexicon, media))
+    fig["unigram entries"] = emit("coredict.unigram.xz", unigram_lines(trainer, lexicon, media, added_counts))
     blines, threshold, npairs = bigram_lines(trainer, known)
     fig["word pairs kept"] = emit("coredict.bigram.xz", blines)
     fig["distinct word pairs"] = npairs
     fig["pair count threshold"] = threshold
-    fig["pos records"] = emit("coredict.pos.xz", pos_lines(trainer, lexicon, known, media))
+    fig["pos records"] = emit("coredict.pos.xz", pos_lines(trainer, lexicon, known, media, added_counts))
     ctx = sorted(trainer.context.items())
     fig["tag transitions"] = emit("tag.context.xz", ["%s\t%s\t%d\n" % (a, b, n) for (a, b), n in ctx])
     fig["person role records"] = emit("person.roles.xz", role_lines(trainer, known))
@@ -167,7 +181,7 @@ def write_readme(outdir, fig, trainer, args):
         "Trained by `tools/trainer/train.py` from the annotated People's Daily corpus of January 1998",
         "(`../shared/corpora/pd1998/199801-01to28.utf8.txt.xz`, Peking University annotation, research",
         "use; not copied here). Regenerate with `python3 tools/trainer/train.py` from the repository root.",
-        "`media.words` is written by hand. All files are UTF-8; the `.xz` files are the import sources of",
+        "`media.words` and `recent.words` are written by hand. All files are UTF-8; the `.xz` files are the import sources of",
         "the data tool (it decompresses them and converts the text to GBK).",
         "",
         "| file | lines | what |",
@@ -181,6 +195,7 @@ def write_readme(outdir, fig, trainer, args):
         "| person.context.xz | previous-role TAB role TAB count | person-role transitions |",
         "| person.fsa.txt | automaton source | person-name automaton; odd lines are labels |",
         "| media.words | name TAB tag | media names (gn paper, gw web, gt television, ga agency, gr radio) |",
+        "| recent.words | word TAB tag | hand list of recent words the open word list lacks (read by the trainer) |",
         "",
         "Normalisation: tokens made of digits and numerals (with 万/亿, sign, decimal point, percent, 第)",
         "become 未##数; a number with a time unit tagged as a time becomes 未##时; letter strings become",

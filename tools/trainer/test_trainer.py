@@ -8,6 +8,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import corpus as C  # noqa: E402
+import openlist  # noqa: E402
 import persons as P  # noqa: E402
 
 
@@ -96,6 +97,40 @@ class NameTest(unittest.TestCase):
         lines = P.automaton_text().splitlines()
         self.assertEqual(int(lines[1]), states)
         self.assertEqual(len(lines[5].split()), len(lines[7].split()))
+
+
+class OpenListTest(unittest.TestCase):
+    def test_filter_keeps_new_words_and_the_standard(self):
+        import tempfile
+        lines = ["人工智能 1000 n", "朋友圈 300 n", "经济 5000 n", "不够 800 a", "经济发展 900 l",
+                 "网友们 100 n", "桌子上 100 s", "三个 100 m", "王小明 100 nr", "一个人 100 l",
+                 "二维码 0 n", "微博客 3 n", "abc 100 eng", "中华人民共和国万岁 100 l",
+                 "坏行"]
+        corpus = [[("经济", "n", None), ("发展", "v", None)], [("不", "d", None), ("够", "v", None)],
+                  [("桌子", "n", None)]]
+        with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
+            f.write("\n".join(lines) + "\n")
+        try:
+            known = {"经济", "发展", "不", "够", "桌子"}
+            words, fig = openlist.load(f.name, known, openlist.corpus_phrases(corpus), 8703, 1)
+        finally:
+            os.unlink(f.name)
+        # The list counts 8703 in all, as many as the corpus: counts stay.
+        self.assertEqual(words, {"人工智能": ("n", 1000), "朋友圈": ("n", 300), "微博客": ("n", 3)})
+        self.assertEqual(fig["listed"], 14)
+        self.assertEqual(fig["in corpus"], 1)
+        self.assertEqual(fig["written apart by the corpus"], 2)  # 经济发展, 不够
+        self.assertEqual(fig["written apart by the standard"], 3)  # 们, 上 after 桌, 一个人
+
+    def test_counts_scale_to_the_corpus_and_never_vanish(self):
+        import tempfile
+        with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
+            f.write("朋友圈 980 n\n微博客 20 n\n")
+        try:
+            words, _ = openlist.load(f.name, set(), set(), 10, 1)
+        finally:
+            os.unlink(f.name)
+        self.assertEqual(words, {"朋友圈": ("n", 10), "微博客": ("n", 1)})
 
 
 if __name__ == "__main__":

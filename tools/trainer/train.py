@@ -21,6 +21,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import corpus as C  # noqa: E402
+import openlist  # noqa: E402
 import persons as P  # noqa: E402
 import tables  # noqa: E402
 
@@ -28,6 +29,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 DEFAULT_CORPUS = os.path.join(REPO, "..", "shared", "corpora", "pd1998", "199801-01to28.utf8.txt.xz")
 DEFAULT_GOLD = os.path.join(REPO, "..", "shared", "bench", "pku", "pku_test_gold.utf8")
+# The count of each hand-listed recent word: these are everyday words of
+# today's text, counted like a common corpus word (one in about 35,000 tokens).
+RECENT_COUNT = 30
 
 
 def load_tag_names():
@@ -84,6 +88,20 @@ def load_places(path):
     return words
 
 
+def load_recent(path, count):
+    """The hand list of recent words ("word tag" lines) as supplementary words
+    with a fixed count."""
+    words = {}
+    if not path or not os.path.exists(path):
+        return words
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 2:
+                words[parts[0]] = (parts[1], count)
+    return words
+
+
 def merge_media(tokens, media):
     """Bracketed compounds and single tokens that name a known medium become one
     token carrying the medium's tag."""
@@ -123,6 +141,7 @@ class Trainer:
         self.tag_names = set(tag_names)
         self.media = media
         self.common_words = set()
+        self.places_split = collections.Counter()
         self.unigram = collections.Counter()
         self.bigram = collections.Counter()
         self.pos = collections.Counter()
@@ -156,6 +175,14 @@ class Trainer:
             u.last_tag = tag
             return u
         tag = self.fine(word, ctag, prev)
+        # A transliterated place or brand shows the role tagger its
+        # characters, the way the segmenter presents an unknown one; only its
+        # first occurrences, since only rare names are unknown.
+        place = ctag in ("ns", "nz") and P.is_foreign_place(word, ctag) and \
+            self.places_split[word] < P.PLACE_SPLIT_OCCURRENCES
+        if place:
+            self.places_split[word] += 1
+            u.roles = [list(r) for r in P.foreign_place_roles(word)]
         for w, cls in C.normalise(word, ctag):
             if cls is not None:
                 t = C.CLASS_TAGS[w]
@@ -165,7 +192,8 @@ class Trainer:
                 t = tag
             u.core.append(w)
             u.pos.append((w, t))
-            u.roles.append([w, P.OTHER])
+            if not place:
+                u.roles.append([w, P.NUM if w in (C.CLASS_NUMBER, C.CLASS_TIME) else P.OTHER])
             u.last_tag = t
         return u
 
@@ -185,6 +213,8 @@ class Trainer:
             u.roles = [[sur, P.JS]] + [[c, P.JG] for c in given]
             u.pos = [(C.CLASS_PERSON, "nrj")]
         elif kind == "pre":
+            if len(words) == 1:  # 老张 as one token
+                words = [words[0][0], words[0][1:]]
             u.roles = [[words[0], P.PRE], [words[1], P.SUR]]
             u.pos = [(C.CLASS_PERSON, "nr")]
         elif kind == "jpsur":
@@ -355,6 +385,12 @@ def main():
                     help="supplementary lexicon (the project's sentiment table); '' for none")
     ap.add_argument("--places", default=os.path.join(REPO, "data", "location", "location.txt"),
                     help="gazetteer whose place names widen the lexicon; '' for none")
+    ap.add_argument("--open-list", default=openlist.DEFAULT_LIST,
+                    help="open word list with counts ('word count tag' lines); '' for none")
+    ap.add_argument("--recent", default=os.path.join(REPO, "data", "tables", "recent.words"),
+                    help="hand list of words newer than the open list; '' for none")
+    ap.add_argument("--open-min-count", type=int, default=5,
+                    help="leave out open-list words counted fewer times in the list")
     ap.add_argument("--oov-gold", default=DEFAULT_GOLD, help="segmented text for the OOV figure")
     args = ap.parse_args()
     started = time.time()
@@ -382,14 +418,23 @@ def main():
             if ctag != "nr":
                 trainer.common_words.add(word)
     P.learn_transliteration(t for _, t in train)
+    P.learn_surnames(t for _, t in train)
     for day, tokens in train:
         trainer.add_paragraph(tokens, day)
 
     trainer.count_roles()
     supplement = load_supplement(args.supplement)
     supplement.update(load_places(args.places))
+    corpus_words = {w for _, tokens in train for w, _, _ in tokens}
+    opened, open_figures = openlist.load(args.open_list, corpus_words,
+                                         openlist.corpus_phrases(t for _, t in train),
+                                         trainer.corpus_tokens, args.open_min_count,
+                                         P.NameLikeness(trainer.role_emit))
+    supplement.update(opened)
+    supplement.update(load_recent(args.recent, RECENT_COUNT))
     figures = tables.write_all(trainer, args, tag_names, media, held, supplement)
     figures["supplementary words offered"] = len(supplement)
+    figures["open word list"] = ", ".join("%s %d" % kv for kv in open_figures.items())
     if held:
         write_holdout(args.holdout_out, args.holdout_day, held, trainer)
         figures["held-out paragraphs"] = len(held)

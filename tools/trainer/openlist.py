@@ -1,0 +1,98 @@
+"""Open word lists with frequencies: the words a list offers that the corpus
+lacks, filtered so that the corpus's segmentation standard still holds.
+
+A list line is "word count tag" (the dictionary that Debian's python3-jieba
+ships, MIT). A word is kept when it is two to four Chinese characters, its tag
+names no person, number or particle, and the corpus never writes it as two or
+more words; words that join a particle, a plural suffix or an adverb of degree
+to a word are left out, because the standard writes those apart. Counts are
+scaled from the list's total to the corpus's.
+"""
+
+import os
+
+DEFAULT_LIST = "/usr/lib/python3/dist-packages/jieba/dict.txt"
+MIN_CHARS, MAX_CHARS = 2, 4
+
+# List tags and the fine tag each becomes; tags not listed (person names,
+# numerals, measure words, particles, letters) leave the word out.
+TAGS = {"n": "n", "nz": "nz", "ns": "ns", "nt": "nt", "v": "v", "vn": "vn", "vd": "vd",
+        "a": "a", "an": "an", "ad": "ad", "d": "d", "i": "i", "l": "l", "j": "j", "t": "t",
+        "s": "s", "f": "f", "z": "z", "b": "b", "c": "c", "p": "p", "y": "y", "e": "e",
+        "o": "o", "ng": "ng", "vg": "vg", "ag": "ag", "dg": "dg", "tg": "tg", "k": "k", "h": "h"}
+
+# Written apart by the standard: particles and the plural suffix after a word,
+# adverbs of degree and negation before one, numerals and determiners before a
+# measure word.
+LAST_APART = set("们了着过的地得吗呢吧啊")
+FIRST_APART = set("不没很太都也就才又零〇一二三四五六七八九十百千万亿两几第这那每各某该本此")
+# A place or position after a word (桌上, 会上) is a word of its own.
+LOCALITY = set("上下里中内外前后间")
+
+
+def is_chinese(word):
+    return all("\u4e00" <= ch <= "\u9fff" for ch in word)
+
+
+def corpus_phrases(token_lists, max_chars=MAX_CHARS):
+    """Texts of up to max_chars characters that the corpus writes as two or
+    more adjacent words."""
+    phrases = set()
+    for tokens in token_lists:
+        words = [t[0] for t in tokens]
+        for i in range(len(words)):
+            text = words[i]
+            for j in range(i + 1, len(words)):
+                text += words[j]
+                if len(text) > max_chars:
+                    break
+                phrases.add(text)
+    return phrases
+
+
+def standard_writes_apart(word, known):
+    if word[-1] in LAST_APART or word[0] in FIRST_APART:
+        return True
+    return len(word) >= 3 and word[-1] in LOCALITY and word[:-1] in known
+
+
+def read_list(path):
+    """(word, count, tag) of each well-formed line."""
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 3 and parts[1].isdigit():
+                yield parts[0], int(parts[1]), parts[2]
+
+
+def load(path, corpus_words, phrases, corpus_total, min_count=1, name_like=None):
+    """The list's words the corpus lacks, as {word: (fine tag, scaled count)},
+    and figures of the filter. name_like(word) tells words that look like a
+    person's name; they are left out so that the role tagger still sees the
+    name's characters."""
+    figures = {"listed": 0, "kept": 0, "in corpus": 0, "shape or tag": 0,
+               "written apart by the corpus": 0, "written apart by the standard": 0,
+               "name-like": 0}
+    if not path or not os.path.exists(path):
+        return {}, figures
+    entries = list(read_list(path))
+    list_total = sum(n for _, n, _ in entries) or 1
+    scale = corpus_total / list_total
+    out = {}
+    for word, count, tag in entries:
+        figures["listed"] += 1
+        if word in corpus_words:
+            figures["in corpus"] += 1
+        elif (not MIN_CHARS <= len(word) <= MAX_CHARS or not is_chinese(word) or tag not in TAGS
+              or count < min_count):
+            figures["shape or tag"] += 1
+        elif word in phrases:
+            figures["written apart by the corpus"] += 1
+        elif standard_writes_apart(word, corpus_words):
+            figures["written apart by the standard"] += 1
+        elif name_like is not None and name_like(word):
+            figures["name-like"] += 1
+        else:
+            out[word] = (TAGS[tag], max(1, int(round(count * scale))))
+            figures["kept"] += 1
+    return out, figures
