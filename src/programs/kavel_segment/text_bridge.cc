@@ -8,14 +8,21 @@
 namespace {
 const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 
+// Double-byte text is read in the engine's units: a byte of 0x81 or more and
+// the byte after it form one character, so a word never splits a unit.
 void AppendDoubleByte(const unsigned char* p, size_t nLen, const unsigned short* pToUnicode,
-                      std::string& sOut) {
+                      bool bGbk, std::string& sOut) {
   for (size_t i = 0; i < nLen;) {
     if (p[i] < 0x80) {
       sOut += static_cast<char>(p[i++]);
-    } else if (i + 1 < nLen && IsDoubleBytePair(p[i], p[i + 1]) &&
-               pToUnicode[DoubleByteIndex(p[i], p[i + 1])] != 0) {
-      ::AppendUtf8(pToUnicode[DoubleByteIndex(p[i], p[i + 1])], sOut);
+    } else if (p[i] == 0x80 && bGbk) {
+      ::AppendUtf8(0x20AC, sOut);  // the euro sign's one-byte code
+      ++i;
+    } else if (i + 1 < nLen) {
+      const unsigned short u =
+          IsDoubleBytePair(p[i], p[i + 1]) ? pToUnicode[DoubleByteIndex(p[i], p[i + 1])] : 0;
+      if (u != 0) ::AppendUtf8(u, sOut);
+      else sOut += kReplacement;
       i += 2;
     } else {
       sOut += kReplacement;
@@ -85,10 +92,10 @@ void AppendUtf8(const char* pText, size_t nLen, TextCode nCode, std::string& sOu
   const unsigned char* p = reinterpret_cast<const unsigned char*>(pText);
   switch (nCode) {
     case TextCode::kGbk:
-      AppendDoubleByte(p, nLen, GbkToUnicodeTable(), sOut);
+      AppendDoubleByte(p, nLen, GbkToUnicodeTable(), true, sOut);
       return;
     case TextCode::kBig5:
-      AppendDoubleByte(p, nLen, Big5ToUnicodeTable(), sOut);
+      AppendDoubleByte(p, nLen, Big5ToUnicodeTable(), false, sOut);
       return;
     case TextCode::kUtf16Le:
       AppendUtf16(p, nLen, sOut);

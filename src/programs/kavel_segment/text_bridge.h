@@ -27,8 +27,9 @@ void WithoutNul(const char* pLine, size_t nLen, std::string& sOut);
 
 // Appends nLen input bytes in the given encoding to sOut as UTF-8. Every
 // character comes back as itself; what cannot be read as a character of
-// that encoding (a malformed byte, a double-byte code without a Unicode
-// counterpart, a lone surrogate) becomes U+FFFD, once per byte.
+// that encoding becomes U+FFFD: a malformed UTF-8 byte (once per byte), a
+// double-byte unit (a byte of 0x81 or more and the next byte) without a
+// Unicode counterpart, a lone last byte, a lone surrogate.
 void AppendUtf8(const char* pText, size_t nLen, TextCode nCode, std::string& sOut);
 
 #endif  // KAVEL_PROGRAMS_KAVEL_SEGMENT_TEXT_BRIDGE_H_
