@@ -48,7 +48,7 @@ std::string Segment(const std::string& sInput, const OutputOptions& options, int
   }
   std::string sOut;
   LineReader reader(fp, ReaderModeFor(options));
-  RunPieces(reader, options, vecSystems, [&](const InputPiece&, const std::string& s) {
+  RunPieces(reader, options, vecSystems, [&](long, const std::string& s) {
     sOut += s;
     return true;
   });

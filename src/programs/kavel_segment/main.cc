@@ -159,9 +159,10 @@ InputResult ProcessInput(const std::string& sName, const Options& options,
   LineReader reader(fp, ReaderModeFor(options.output));
   long nLines = 0;
   const bool bWritten = RunPieces(reader, options.output, vecSystems,
-                                  [&](const InputPiece& piece, const std::string& sText) {
+                                  [&](long nLinesEnded, const std::string& sText) {
     if (!output.Write(sText)) return false;
-    if (piece.bLineEnd && bProgress && ++nLines % 1000 == 0)
+    nLines += nLinesEnded;
+    if (bProgress)
       fprintf(stderr, "\r%s: %ld lines, %lld%%", sName.c_str(), nLines,
               reader.BytesRead() * 100 / nSize);
     return true;
