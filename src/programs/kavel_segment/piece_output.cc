@@ -36,6 +36,12 @@ ReaderMode ReaderModeFor(const OutputOptions& options) {
   return mode;
 }
 
+TextCode InputCodeOf(const OutputOptions& options, const std::string& sEngineText) {
+  if (options.bBridge) return TextCode::kUtf8;
+  if (options.nEncoding != -1) return CodeOfEncoding(options.nEncoding);
+  return CodeOfDetected(DetectTextCode(sEngineText.data(), sEngineText.size()));
+}
+
 void PieceOutput::Format(const InputPiece& piece, std::string& sOut) {
   const std::string& sText = piece.sText;
   TextCode nCode = TextCode::kUtf8;
@@ -43,9 +49,7 @@ void PieceOutput::Format(const InputPiece& piece, std::string& sOut) {
     Utf8LineToGbk(sText.data(), sText.size(), m_sEngineText, m_vecOffset);
   } else {
     WithoutNul(sText.data(), sText.size(), m_sEngineText);
-    nCode = m_options.nEncoding == -1
-                ? CodeOfDetected(DetectTextCode(m_sEngineText.data(), m_sEngineText.size()))
-                : CodeOfEncoding(m_options.nEncoding);
+    nCode = InputCodeOf(m_options, m_sEngineText);
   }
   CollectWords(piece, m_sEngineText.c_str());
   if (m_options.bJson && piece.nOffset == 0) {

@@ -29,6 +29,11 @@ struct OutputOptions {
 // The reader settings that suit the options.
 ReaderMode ReaderModeFor(const OutputOptions& options);
 
+// The encoding in which the words of a piece are read back for output, when
+// the engine was given sEngineText (not used in the UTF-8 bridge, whose
+// pieces are UTF-8).
+TextCode InputCodeOf(const OutputOptions& options, const std::string& sEngineText);
+
 class PieceOutput {
  public:
   PieceOutput(const OutputOptions& options, CMainSystem* pSystem)
