@@ -34,6 +34,12 @@
 namespace {
 bool g_bDetect = false;
 
+// Stops the run with the broken promise named.
+[[noreturn]] void Fail(const char* sWhat) {
+  fprintf(stderr, "segment_fuzz: %s\n", sWhat);
+  abort();
+}
+
 // The expected UTF-8 form of each input line, split as the reader splits.
 std::vector<std::string> ExpectedLines(const std::string& sInput, const OutputOptions& options) {
   std::vector<std::string> vecLines;
@@ -45,9 +51,7 @@ std::vector<std::string> ExpectedLines(const std::string& sInput, const OutputOp
   InputPiece piece;
   std::string sLine;
   while (reader.Next(piece)) {
-    std::string sText;
-    WithoutNul(piece.sText.data(), piece.sText.size(), sText);
-    const TextCode nCode = InputCodeOf(options, sText);
+    const TextCode nCode = InputCodeOf(options, piece.sText);
     AppendUtf8(piece.sText.data(), piece.sText.size(), nCode, sLine);
     if (piece.bLineEnd) {
       vecLines.push_back(sLine);
@@ -82,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   const size_t nLimit = 1 + (nMode >> 4) * 7;
   if (sInput.size() > nLimit) {
     const size_t nCut = SafeCut(sInput.data(), nLimit, static_cast<ReaderMode::Cut>(nMode % 3));
-    if (nCut == 0 || nCut > nLimit) __builtin_trap();
+    if (nCut == 0 || nCut > nLimit) Fail("a safe cut outside its limit");
   }
 
   OutputOptions options;
@@ -91,7 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   const int nCode = (nMode >> 1) % 3;
   options.bBridge = nCode == 0;
   options.nEncoding = nCode == 2 && g_bDetect ? -1 : 0;
-  g_nEncodeType = options.bBridge ? 0 : options.nEncoding;
 
   FILE* fp = fdopen(memfd_create("input", 0), "w+b");
   fwrite(sInput.data(), 1, sInput.size(), fp);
@@ -104,7 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     return true;
   });
   fclose(fp);
-  g_nEncodeType = 0;
 
   const std::vector<std::string> vecExpected = ExpectedLines(sInput, options);
   Json::CharReaderBuilder builder;
@@ -115,12 +117,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   while (std::getline(in, sLine)) {
     Json::Value line;
     std::string sErrors;
-    if (!pReader->parse(sLine.data(), sLine.data() + sLine.size(), &line, &sErrors)) __builtin_trap();
+    if (!pReader->parse(sLine.data(), sLine.data() + sLine.size(), &line, &sErrors))
+      Fail("an output line that is not JSON");
     std::string sJoined;
     for (const Json::Value& word : line["words"]) sJoined += word["word"].asString();
-    if (nLine >= vecExpected.size() || sJoined != vecExpected[nLine]) __builtin_trap();
+    if (nLine >= vecExpected.size() || sJoined != vecExpected[nLine]) {
+      if (getenv("SEGMENT_FUZZ_SHOW") != nullptr && nLine < vecExpected.size())
+        fprintf(stderr, "line %zu\n", nLine + 1), fwrite(vecExpected[nLine].data(), 1, vecExpected[nLine].size(), stderr), fputs("\n", stderr), fwrite(sJoined.data(), 1, sJoined.size(), stderr), fputs("\n", stderr);
+      Fail("words that do not join into their input line");
+    }
     ++nLine;
   }
-  if (nLine != vecExpected.size()) __builtin_trap();
+  if (nLine != vecExpected.size()) Fail("a line missing from the output");
   return 0;
 }

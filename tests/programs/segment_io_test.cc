@@ -113,7 +113,7 @@ TEST(TextBridgeTest, OutputKeepsEveryCharacterAndMarksWhatIsNotText) {
       {"a中😀\xE2\x80\xA2", TextCode::kUtf8, "a中😀•"},
       {"a\xFF" "b\xE4\xB8", TextCode::kUtf8, "a" + kFffd + "b" + kFffd + kFffd},
       {"\xD6\xD0\x80\xFF", TextCode::kGbk, "中€" + kFffd},
-      {"\x81\x30" "a\xFF\xFF", TextCode::kGbk, kFffd + "a" + kFffd},
+      {"\x81\x30" "a\xFF\xFF", TextCode::kGbk, kFffd + "0a" + kFffd + kFffd},
       {"\xA4\xA4" "a", TextCode::kBig5, "中a"},
       {std::string("\x2D\x4E\x3D\xD8\x00\xDE\x00\xDC", 8), TextCode::kUtf16Le, "中😀" + kFffd},
   };
@@ -127,7 +127,7 @@ TEST(TextBridgeTest, OutputKeepsEveryCharacterAndMarksWhatIsNotText) {
   std::string sGBK;
   std::vector<int> vecOffset;
   const std::string sLine("a😀\0\xFF" "中", 10);
-  Utf8LineToGbk(sLine.data(), sLine.size(), sGBK, vecOffset);
+  LineForEngine(sLine.data(), sLine.size(), TextCode::kUtf8, sGBK, vecOffset);
   EXPECT_EQ(sGBK, "a\xA1\xFE\xA1\xFE\xA1\xFE\xD6\xD0");
   EXPECT_EQ(vecOffset, (std::vector<int>{0, 1, 1, 5, 5, 6, 6, 7, 7, 10}));
 }

@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "common/test_files.h"
+#include "encoding/code_detect.h"
 #include "encoding/code_table.h"
 #include "encoding/unicode_convert.h"
 #include "engine/kavel.h"
@@ -25,7 +27,8 @@
 namespace {
 
 std::string InitPath() {
-  std::string sData = KAVEL_DATA_DIR;
+  const char* sEnv = getenv("KAVEL_DATA_DIR");
+  std::string sData = sEnv != nullptr && sEnv[0] != 0 ? sEnv : KAVEL_DATA_DIR;
   while (!sData.empty() && sData.back() == '/') sData.pop_back();
   return sData.substr(0, sData.find_last_of('/'));
 }
@@ -181,6 +184,9 @@ TEST_F(SegmentOutputTest, GbkAndRecognisedInputKeepEveryCharacter) {
       }
     }
     if (k % 7 == 0) sLine += "\xFF";
+    // The euro sign's one-byte code before a double-byte character, and a
+    // lead byte without its second byte.
+    if (k % 5 == 0) sLine.insert(0, "\x80\xD6\xD0\xE5" "a");
     sGbk += sLine + "\n";
     std::string sExpected;
     AppendUtf8(sLine.data(), sLine.size(), TextCode::kGbk, sExpected);
@@ -193,7 +199,7 @@ TEST_F(SegmentOutputTest, GbkAndRecognisedInputKeepEveryCharacter) {
 
   // Per-text recognition: UTF-8 and GBK lines mixed, stray high bytes, and
   // characters outside GBK.
-  ASSERT_TRUE(StartEngine(-1));
+  ASSERT_EQ(CodeTrans_Initialize((g_sDataPath + "/CodeTrans.model").c_str()), 0);
   const std::string kLines[] = {"hello world \xFF", "price 100 \x80 yuan", "\xFD abc",
                                 "纽约晴－2℃／5℃", "한국어 中文", "今天😀天气很好",
                                 "\xBD\xF1\xCC\xEC\xCC\xEC\xC6\xF8\xBA\xDC\xBA\xC3"};
@@ -221,6 +227,7 @@ TEST_F(SegmentOutputTest, GbkAndRecognisedInputKeepEveryCharacter) {
   // UTF-16 with a byte-order mark: every line, not only the first.
   const std::string sUtf16("\xFF\xFE\x02\x5E\x11\x6C\x02\x30\n\0\x17\x53\xAC\x4E\n\0", 16);
   CheckEveryCharacterKept(sUtf16, {"市民。", "北京"}, detect);
+  CodeTrans_Destroy();
 }
 
 TEST_F(SegmentOutputTest, ThreadsKeepTheInputOrder) {
