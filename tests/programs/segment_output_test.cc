@@ -163,9 +163,13 @@ TEST_F(SegmentOutputTest, EveryUtf8CharacterComesBackAsItself) {
   for (const Word& word : price) vecWords.push_back(word.sText);
   EXPECT_EQ(std::vector<std::string>(vecWords.begin(), vecWords.begin() + 4),
             (std::vector<std::string>{"价格", "100", "😀", "元"}));
-  for (const auto& line : vecLines)
-    for (const Word& word : line)
-      if (word.sText == "😀" || word.sText == "•" || word.sText == "𠀀") EXPECT_EQ(word.sPOS, "xx");
+  for (const auto& line : vecLines) {
+    for (const Word& word : line) {
+      if (word.sText == "😀" || word.sText == "•" || word.sText == "𠀀") {
+        EXPECT_EQ(word.sPOS, "xx");
+      }
+    }
+  }
 }
 
 TEST_F(SegmentOutputTest, GbkAndRecognisedInputKeepEveryCharacter) {
