@@ -51,7 +51,7 @@ std::vector<std::string> ExpectedLines(const std::string& sInput, const OutputOp
   InputPiece piece;
   std::string sLine;
   while (reader.Next(piece)) {
-    const TextCode nCode = InputCodeOf(options, piece.sText);
+    const TextCode nCode = InputCodeOf(options, piece);
     AppendUtf8(piece.sText.data(), piece.sText.size(), nCode, sLine);
     if (piece.bLineEnd) {
       vecLines.push_back(sLine);

@@ -231,6 +231,7 @@ TEST_F(SegmentOutputTest, GbkAndRecognisedInputKeepEveryCharacter) {
   // UTF-16 with a byte-order mark: every line, not only the first.
   const std::string sUtf16("\xFF\xFE\x02\x5E\x11\x6C\x02\x30\n\0\x17\x53\xAC\x4E\n\0", 16);
   CheckEveryCharacterKept(sUtf16, {"市民。", "北京"}, detect);
+  CheckEveryCharacterKept(std::string("\xFF\xFE" "c\0a\0f\0\xE9\0", 10), {"café"}, detect);
   CodeTrans_Destroy();
 }
 

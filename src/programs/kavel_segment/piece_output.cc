@@ -44,15 +44,15 @@ ReaderMode ReaderModeFor(const OutputOptions& options) {
   return mode;
 }
 
-TextCode InputCodeOf(const OutputOptions& options, const std::string& sText) {
-  if (options.bBridge) return TextCode::kUtf8;
+TextCode InputCodeOf(const OutputOptions& options, const InputPiece& piece) {
+  if (options.bBridge || piece.bFromUtf16) return TextCode::kUtf8;
   if (options.nEncoding != -1) return CodeOfEncoding(options.nEncoding);
-  return CodeOfDetected(DetectTextCode(sText.data(), sText.size()));
+  return CodeOfDetected(DetectTextCode(piece.sText.data(), piece.sText.size()));
 }
 
 void PieceOutput::Format(const InputPiece& piece, std::string& sOut) {
   const std::string& sText = piece.sText;
-  const TextCode nCode = InputCodeOf(m_options, sText);
+  const TextCode nCode = InputCodeOf(m_options, piece);
   m_bMapped = EngineReadsGbk(m_options);
   if (m_bMapped) LineForEngine(sText.data(), sText.size(), nCode, m_sEngineText, m_vecOffset);
   else WithoutNul(sText.data(), sText.size(), m_sEngineText);

@@ -37,8 +37,9 @@ int EngineEncoding(const OutputOptions& options);
 // The reader settings that suit the options.
 ReaderMode ReaderModeFor(const OutputOptions& options);
 
-// The encoding in which a piece of input text sText is read.
-TextCode InputCodeOf(const OutputOptions& options, const std::string& sText);
+// The encoding in which a piece of input is read (UTF-8 for a piece decoded
+// from UTF-16).
+TextCode InputCodeOf(const OutputOptions& options, const InputPiece& piece);
 
 class PieceOutput {
  public:
