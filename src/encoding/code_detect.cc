@@ -150,11 +150,11 @@ _enCodeType DetectWith(const char* pcSour, size_t iSourLen, bool bAllowUtf8) {
   return result;
 }
 
-// True when the text is well-formed UTF-8; *pbMultiByte tells whether it
-// holds a character of more than one byte.
-bool IsUtf8(const char* pText, size_t nLen, bool* pbMultiByte) {
+// True when the text is well-formed UTF-8; *pnLongest is the byte length of
+// its longest character.
+bool IsUtf8(const char* pText, size_t nLen, size_t* pnLongest) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(pText);
-  *pbMultiByte = false;
+  *pnLongest = 1;
   for (size_t i = 0; i < nLen;) {
     if (p[i] < 0x80) {
       ++i;
@@ -163,7 +163,7 @@ bool IsUtf8(const char* pText, size_t nLen, bool* pbMultiByte) {
     uint32_t nCode = 0;
     const size_t nChar = DecodeUtf8Char(p + i, nLen - i, &nCode);
     if (nChar == 0) return false;
-    *pbMultiByte = true;
+    if (nChar > *pnLongest) *pnLongest = nChar;
     i += nChar;
   }
   return true;
@@ -178,8 +178,13 @@ _enCodeType CodeTrans_CodeDetect(const char* pcSour, size_t iSourLen) {
 _enCodeType DetectTextCode(const char* pcSour, size_t iSourLen) {
   if (pcSour == nullptr) return kCodeTypeGbk;
   if (iSourLen >= 2 && memcmp(pcSour, "\xFF\xFE", 2) == 0) return kCodeTypeUtf16Le;
-  bool bMultiByte = false;
-  if (IsUtf8(pcSour, iSourLen, &bMultiByte)) return bMultiByte ? kCodeTypeUtf8 : kCodeTypeGbk;
-  const _enCodeType nType = DetectWith(pcSour, iSourLen, false);
+  // Two-byte UTF-8 characters (Latin, Greek, Cyrillic) pair up like GBK
+  // characters, so a text whose characters are all that short is left to
+  // the model; a three- or four-byte character settles it.
+  size_t nLongest = 1;
+  const bool bUtf8 = IsUtf8(pcSour, iSourLen, &nLongest);
+  if (bUtf8 && nLongest == 1) return kCodeTypeGbk;
+  if (bUtf8 && nLongest > 2) return kCodeTypeUtf8;
+  const _enCodeType nType = DetectWith(pcSour, iSourLen, bUtf8);
   return nType == kCodeTypeUnknown ? kCodeTypeGbk : nType;
 }

@@ -50,10 +50,11 @@ void CodeTrans_Destroy();
 _enCodeType CodeTrans_CodeDetect(const char* pcSour, size_t iSourLen);
 
 // The engine's choice of encoding for one text in automatic mode, never
-// undetermined. Well-formed UTF-8 that holds a character of more than one
-// byte is UTF-8 (it is almost never anything else); text with a stray or
+// undetermined. Well-formed UTF-8 that holds a character of three or four
+// bytes is UTF-8 (it is almost never anything else); text with a stray or
 // malformed high byte is not UTF-8, and the model chooses between the
-// encodings that remain. A text starting with the UTF-16 byte-order mark is
+// encodings that remain; well-formed text of two-byte characters only, which
+// GBK text can be too, is left to the model. A text starting with the UTF-16 byte-order mark is
 // UTF-16LE. Whatever the model cannot decide, pure ASCII included, is GBK,
 // whose conversion keeps every byte.
 _enCodeType DetectTextCode(const char* pcSour, size_t iSourLen);

@@ -2,6 +2,9 @@
 // failure means.
 #include "engine/data_set.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
 #include <mutex>
 
@@ -20,6 +23,7 @@
 #include "tagger/fsa.h"
 #include "tagger/pos.h"
 #include "tagger/pos_map.h"
+#include "tagger/tag_set_check.h"
 
 namespace {
 const char kCannotOpen[] = "Cannot open file ";
@@ -31,6 +35,21 @@ enum Failure {
   kOptionalErr,   // error log and last error; start-up goes on
   kSilent,        // start-up goes on without a word
 };
+
+// What a loader found wrong with the file it refused, when it can say more
+// than that the file is damaged. Start-up runs on one thread.
+std::string g_sLoadProblem;
+
+// Why the file of a failed row could not be used, for the log line that
+// follows the row's message: missing, unreadable, or damaged and how.
+std::string FailureReason(const std::string& sPath) {
+  if (!g_sLoadProblem.empty()) return g_sLoadProblem;
+  struct stat info;
+  if (stat(sPath.c_str(), &info) != 0) return "missing";
+  if (!S_ISREG(info.st_mode)) return "not a regular file";
+  if (access(sPath.c_str(), R_OK) != 0) return "unreadable";
+  return "damaged: its contents fail the checks of its format";
+}
 
 // Objects are built and loaded by one of these; null when the file could
 // not be loaded.
@@ -45,25 +64,31 @@ template <class T, class MakeFn>
 bool LoadRow(T*& pGlobal, const std::string& sPath, Failure nFailure, const char* sMessage,
              MakeFn make) {
   delete pGlobal;
+  g_sLoadProblem.clear();
   pGlobal = make(sPath);
   if (pGlobal != nullptr) return true;
   const std::string sText = std::string(sMessage) + sPath;
+  const std::string sReason = sPath + ": " + FailureReason(sPath);
   switch (nFailure) {
     case kFatal:
       WriteError(sText);
+      WriteError(sReason);
       SetLastErrorMessage(sText);
       return false;
     case kFatalTwoLines:
       WriteError(sMessage);
       WriteError(sPath);
+      WriteError(sReason);
       SetLastErrorMessage(sText);
       return false;
     case kOptionalLog:
       WriteLog(sText);
+      WriteLog(sReason);
       SetLastErrorMessage(sText);
       return true;
     case kOptionalErr:
       WriteError(sText);
+      WriteError(sReason);
       SetLastErrorMessage(sText);
       return true;
     case kSilent:
@@ -78,7 +103,15 @@ std::string EnglishFile(const std::string& sName) { return g_sDataPath + "/Engli
 auto MakePDAT = [](const std::string& p) { return Loaded<CPDAT>(p, 0); };
 auto MakeUnigram = [](const std::string& p) { return Loaded<CUnigram>(p, -1); };
 auto MakePOS = [](const std::string& p) { return Loaded<CPOS>(p); };
-auto MakePOSmap = [](const std::string& p) { return Loaded<CPOSmap>(p); };
+// A tag set must also pass the engine's checks (tag_set_check.h).
+auto MakePOSmap = [](const std::string& p) -> CPOSmap* {
+  std::unique_ptr<CPOSmap> pMap(Loaded<CPOSmap>(p));
+  if (pMap == nullptr) return nullptr;
+  const std::string sProblem = TagSetProblem(*pMap);
+  if (sProblem.empty()) return pMap.release();
+  g_sLoadProblem = "damaged: " + sProblem;
+  return nullptr;
+};
 auto MakeWordList = [](const std::string& p) {
   return Loaded<CWordList>(p, false, static_cast<CPDAT*>(nullptr));
 };
@@ -120,7 +153,13 @@ bool LoadDataSet(const DataSetOptions& options) {
     if (g_pSentiScore == nullptr) Destroy(g_pSentiDict);
   }
   if (!LoadRow(g_pCharset, DataFile("charset.type"), kFatal, kCannotOpen,
-               [](const std::string& p) { return Loaded<CCharset>(p); }) ||
+               [](const std::string& p) -> CCharset* {
+                 std::unique_ptr<CCharset> pCharset(new CCharset());
+                 std::string sProblem;
+                 if (pCharset->Load(p.c_str(), &sProblem)) return pCharset.release();
+                 if (access(p.c_str(), F_OK) == 0) g_sLoadProblem = "damaged: " + sProblem;
+                 return nullptr;
+               }) ||
       !LoadRow(g_pCoreDict, DataFile("CoreDict.pdat"), kFatal, kCannotOpen, MakePDAT) ||
       !LookUpSpecialIds() ||
       !LoadRow(g_pUnigram, DataFile("CoreDict.unig"), kFatalTwoLines, kCannotOpen, MakeUnigram) ||
@@ -133,8 +172,16 @@ bool LoadDataSet(const DataSetOptions& options) {
     if (!LoadRow(g_pCorePOS, DataFile("CoreDict.pos"), kFatal, kCannotOpen, MakePOS) ||
         !LoadRow(g_pPOSContext, DataFile("KAVEL.ctx"), kFatal, kCannotOpen, MakeContext) ||
         !LoadRow(g_ppPOSmap[0], DataFile(g_sTagset), kFatal, kCannotOpen,
-                 [](const std::string& p) {
-                   return g_sTagset.empty() ? nullptr : Loaded<CPOSmap>(p);
+                 [](const std::string& p) -> CPOSmap* {
+                   if (g_sTagset.empty()) {
+                     g_sLoadProblem = "Configure.xml has no TagSet item";
+                     return nullptr;
+                   }
+                   if (g_sTagset.find_first_of("<\r\n") != std::string::npos) {
+                     g_sLoadProblem = "the TagSet item of Configure.xml has no closing tag";
+                     return nullptr;
+                   }
+                   return MakePOSmap(p);
                  }) ||
         !LoadRow(g_ppPOSmap[3], DataFile("PKU_First.map"), kFatalTwoLines, kCannotOpen,
                  MakePOSmap) ||

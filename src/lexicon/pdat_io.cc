@@ -64,11 +64,18 @@ bool CPDAT::Load(const char* sFilename) {
       static_cast<uint64_t>(nLowerBound) + 1 != (nSize - kFixedBytes) / sizeof(state)) {
     return false;
   }
+  // Character ids are given out 0, 1, 2, ...: each at most once.
   int nCharsetSize = 0;
+  std::vector<char> vecSeen(static_cast<size_t>(nLowerBound) + 1, 0);
   for (int nId : vecCharset) {
     if (nId < -1 || nId > nLowerBound) return false;
-    if (nId >= 0) nCharsetSize++;
+    if (nId < 0) continue;
+    if (vecSeen[nId]) return false;
+    vecSeen[nId] = 1;
+    nCharsetSize++;
   }
+  for (int nId = 0; nId < nCharsetSize; ++nId)
+    if (!vecSeen[nId]) return false;
   std::vector<state> vecCells(static_cast<size_t>(nLowerBound) + 1);
   int32_t nMode = 0;
   if (!reader.ReadArray(vecCells.data(), sizeof(state), vecCells.size()) ||

@@ -92,13 +92,21 @@ bool CCharset::Save(const char* sFilename) const {
   return writer.Commit();
 }
 
-bool CCharset::Load(const char* sFilename) {
+bool CCharset::Load(const char* sFilename, std::string* psProblem) {
+  auto fail = [psProblem](const char* sProblem) {
+    if (psProblem != nullptr) *psProblem = sProblem;
+    return false;
+  };
   BinaryFileReader reader;
-  if (!reader.Open(sFilename)) return false;
-  if (reader.Size() != 4 + static_cast<size_t>(kCodeCount)) return false;
+  if (!reader.Open(sFilename)) return fail("cannot be read");
+  if (reader.Size() != 4 + static_cast<size_t>(kCodeCount)) return fail("size is not 65540 bytes");
   int32_t nSize = 0;
   std::unique_ptr<unsigned char[]> pData(new unsigned char[kCodeCount]);
-  if (!reader.ReadInt32(&nSize) || !reader.ReadArray(pData.get(), 1, kCodeCount)) return false;
+  if (!reader.ReadInt32(&nSize) || !reader.ReadArray(pData.get(), 1, kCodeCount))
+    return fail("cannot be read");
+  if (nSize < 0 || nSize > kCodeCount) return fail("entry count outside 0..65536");
+  for (int nCode : {9, 10, 13, 32})
+    if (pData[nCode] != kBlankType) return fail("blanks and line breaks are not of type 28");
   m_pData = std::move(pData);
   m_nSize = nSize;
   return true;

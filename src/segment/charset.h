@@ -55,10 +55,13 @@ class CCharset {
   bool ParseSource(const std::string& sText, std::string* psError);
 
   // Binary form. Save writes atomically (a failed save keeps the old file).
-  // Load accepts only a file of exactly 65,540 bytes; otherwise it returns
-  // false and leaves the table as it was.
+  // Load accepts only a file of exactly 65,540 bytes whose entry count lies
+  // in 0..65536 and whose blanks and line breaks (codes 9, 10, 13, 32) have
+  // type 28, as every table built by Import or ImportSource has; otherwise
+  // it returns false, leaves the table as it was and, when psProblem is not
+  // null, says which check failed.
   bool Save(const char* sFilename) const;
-  bool Load(const char* sFilename);
+  bool Load(const char* sFilename, std::string* psProblem = nullptr);
 
   // The type of a code; -1 for a code outside 0..0xFFFF.
   int GetType(int nChar) const;

@@ -190,6 +190,7 @@ int CMainSystem::SegmentParagraph(const char* sLine, int nLen, bool bPOStagged) 
   char* pWork = nullptr;
   int nWindowEnd = nLen;
   char cSaved = 0;
+  bool bMarked = false;  // pWork[nWindowEnd] holds the NUL in place of cSaved
   if (nLen > kMaxSentenceBytes) {
     m_sWindowText.assign(sLine, static_cast<size_t>(nLen));
     pWork = &m_sWindowText[0];
@@ -199,11 +200,12 @@ int CMainSystem::SegmentParagraph(const char* sLine, int nLen, bool bPOStagged) 
   int nPos = 0;
   while (nPos < nLen) {
     if (pWork != nullptr && nPos >= nWindowEnd) {
-      if (nWindowEnd < nLen) pWork[nWindowEnd] = cSaved;
+      if (bMarked) pWork[nWindowEnd] = cSaved;
       nWindowEnd = nLen - nPos > kMaxSentenceBytes ? WindowEnd(sLine, nPos, kMaxSentenceBytes)
                                                    : nLen;
       cSaved = pWork[nWindowEnd];
       pWork[nWindowEnd] = 0;
+      bMarked = true;
     }
     int nBlankEnd = nPos;
     while (nBlankEnd < nWindowEnd && IsBlankByte(sLine[nBlankEnd])) ++nBlankEnd;
@@ -257,6 +259,6 @@ int CMainSystem::SegmentParagraph(const char* sLine, int nLen, bool bPOStagged) 
     }
     nPos = nNext;
   }
-  if (pWork != nullptr && nWindowEnd < nLen) pWork[nWindowEnd] = cSaved;
+  if (bMarked) pWork[nWindowEnd] = cSaved;
   return static_cast<int>(m_vecWords.size());
 }

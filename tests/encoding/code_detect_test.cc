@@ -54,6 +54,7 @@ TEST_F(CodeDetectTest, TextCodeChecksUtf8First) {
       {"纽约晴－2℃／5℃", kCodeTypeUtf8},
       {"한국어 中文", kCodeTypeUtf8},
       {"😀", kCodeTypeUtf8},
+      {"\xC4\xBF\xC2\xBC", kCodeTypeGbk},  // a GBK word that is also well-formed UTF-8
       {"plain ascii", kCodeTypeGbk},
       {"", kCodeTypeGbk},
       {Recode(kSimplified[0], "GBK"), kCodeTypeGbk},

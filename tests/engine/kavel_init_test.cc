@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -193,5 +195,68 @@ TEST_F(StartUpTest, LifecycleAndRestart) {
   EXPECT_EQ(g_sDefaultDir, m_sRoot);
   EXPECT_NE(g_pKAVEL, nullptr);
   EXPECT_TRUE(KAVEL_Exit());
+}
+}  // namespace
+
+namespace {
+std::string ReadFileText(const std::string& sPath) {
+  std::ifstream in(sPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Damaged tag sets and character tables stop start-up; the row's message
+// stays the same for every kind of fault, and the error log's next line
+// names the file and says what was wrong with it.
+TEST_F(StartUpTest, DamagedTagSetsAndCharsetAreRefusedWithTheReason) {
+  const std::string sReal = RealDataDir();
+  if (!Exists(sReal + "/KAVEL.map")) GTEST_SKIP() << "data set not built";
+  const std::string sMap = ReadFileText(sReal + "/KAVEL.map");
+  const std::string sCharset = ReadFileText(sReal + "/charset.type");
+  std::string sFlipped = sMap;  // "n" of line 22 turned into "o"
+  sFlipped[sFlipped.find("\nn\n") + 1] = 'o';
+  std::string sZeroed = sCharset;
+  sZeroed.replace(0, 64, 64, '\0');
+  std::string sOnes = sCharset;
+  sOnes.replace(0, 64, 64, '\xFF');
+  const struct Case {
+    const char* sFile;
+    std::string sBytes;
+    const char* sConfig;  // the TagSet item, when not the default
+    const char* sReason;
+  } cases[] = {
+      {"KAVEL.map", sMap.substr(0, sMap.size() / 2), nullptr, "tags, 109 expected"},
+      {"KAVEL.map", "", nullptr, "lists 0 tags"},
+      {"KAVEL.map", sFlipped, nullptr, "tag 21 is \"o\", a \"n\" tag expected"},
+      {"KAVEL.map", sMap.substr(sMap.find('\n') + 1) + "a\n", nullptr, "tag 0 is \"wl\""},
+      {"KAVEL.map", "\x81" + sMap.substr(1), nullptr, "tag 0 is not a printable name"},
+      {"PKU.map", sMap.substr(0, 100), nullptr, "tags, 109 expected"},
+      {"KAVEL_First.map", sFlipped, nullptr, "tag 21"},
+      {"charset.type", sZeroed, nullptr, "damaged: blanks and line breaks are not of type 28"},
+      {"charset.type", sOnes, nullptr, "damaged: entry count outside"},
+      {"charset.type", sCharset.substr(0, 100), nullptr, "damaged: size"},
+      {"KAVEL.map", sMap, "<TagSet>charset.type</TagSet>", "charset.type: damaged: it lists"},
+      {"KAVEL.map", sMap, "<TagSet>KAVEL.map<Tagger>on</Tagger>", "has no closing tag"},
+      {"KAVEL.map", sMap, "<Tagger>on</Tagger>", "Configure.xml has no TagSet item"},
+      {"PKU.map", "", "<TagSet>KAVEL.map</TagSet><Tagger>on</Tagger>", "tags, 109 expected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sFile) + " / " + c.sReason);
+    ASSERT_TRUE(LinkRealData("|" + std::string(c.sFile) + "|"));
+    std::ofstream(m_sData + "/" + c.sFile, std::ios::binary) << c.sBytes;
+    WriteConfig(c.sConfig != nullptr ? std::string("<Person>off</Person>") + c.sConfig
+                                     : std::string(kFullConfig));
+    EXPECT_EQ(KAVEL_Init(m_sRoot.c_str(), 0, nullptr), 0);
+    EXPECT_EQ(std::string(KAVEL_GetLastErrorMsg()).rfind("Cannot open file " + m_sData + "/", 0), 0u);
+    const std::string sErrors = ReadFileText(LogFileName(m_sRoot.c_str(), true, time(nullptr)));
+    EXPECT_NE(sErrors.find(c.sReason), std::string::npos) << sErrors;
+    ASSERT_EQ(system(("rm -rf '" + m_sData + "' '" + m_sRoot + "'/*.err").c_str()), 0);
+    mkdir(m_sData.c_str(), 0755);
+  }
+  // A missing file is reported as missing.
+  ASSERT_TRUE(LinkRealData("|PKU.map|"));
+  WriteConfig(kFullConfig);
+  EXPECT_EQ(KAVEL_Init(m_sRoot.c_str(), 0, nullptr), 0);
+  EXPECT_NE(ReadFileText(LogFileName(m_sRoot.c_str(), true, time(nullptr))).find("PKU.map: missing"),
+            std::string::npos);
 }
 }  // namespace

@@ -68,6 +68,9 @@ TEST(PdatIoTest, LoadRejectsDamagedFilesAndKeepsOldContents) {
       {"bound overflowing", [](std::string& s) { PutInt(s, 262144, INT_MAX); }},
       {"character id too high", [](std::string& s) { PutInt(s, 4 * 'z', 4); }},
       {"character id below -1", [](std::string& s) { PutInt(s, 4 * 'z', -2); }},
+      // A zeroed header gives the control codes the id of the first character.
+      {"character id given twice", [](std::string& s) { PutInt(s, 0, 0); }},
+      {"character id skipped", [](std::string& s) { PutInt(s, 4 * 'a', -1); }},
       {"check beyond the bound", [](std::string& s) { PutInt(s, kCellsAt + 12 * 2 + 4, 4); }},
       {"check below -2", [](std::string& s) { PutInt(s, kCellsAt + 12 * 2 + 4, -3); }},
       {"handle beyond the count", [](std::string& s) { PutInt(s, kCellsAt + 12 * 2 + 8, 3); }},

@@ -107,7 +107,7 @@ TEST_F(CharsetTest, BinaryFileIsTheSizeAndTheTypeBytes) {
   for (int nCode = 0; nCode < 0x10000; ++nCode) ASSERT_EQ(charset.GetType(nCode), loaded.GetType(nCode));
 }
 
-TEST_F(CharsetTest, LoadRejectsFilesOfTheWrongSizeAndKeepsTheTable) {
+TEST_F(CharsetTest, LoadRejectsDamagedFilesAndKeepsTheTable) {
   CCharset good;
   ASSERT_TRUE(good.ParseSource("6: B6FE\n", nullptr));
   ASSERT_TRUE(good.Save(Path("good.type").c_str()));
@@ -115,15 +115,23 @@ TEST_F(CharsetTest, LoadRejectsFilesOfTheWrongSizeAndKeepsTheTable) {
   struct Case {
     const char* sName;
     std::string sData;
-  } cases[] = {{"empty", ""},
-               {"header only", sGood.substr(0, 4)},
-               {"one byte short", sGood.substr(0, sGood.size() - 1)},
-               {"one byte long", sGood + "x"}};
+    const char* sProblem;
+  } cases[] = {{"empty", "", "size"},
+               {"header only", sGood.substr(0, 4), "size"},
+               {"one byte short", sGood.substr(0, sGood.size() - 1), "size"},
+               {"one byte long", sGood + "x", "size"},
+               // The first 64 bytes overwritten: the count and the first codes.
+               {"header zeroed", std::string(64, '\0') + sGood.substr(64), "type 28"},
+               {"header of 0xFF", std::string(64, '\xFF') + sGood.substr(64), "count"},
+               {"count too high", std::string("\x01\x00\x01\x00", 4) + sGood.substr(4), "count"},
+               {"line feed untyped", sGood.substr(0, 14) + '\0' + sGood.substr(15), "type 28"}};
   for (const Case& c : cases) {
     WriteAll(Path("bad.type"), c.sData);
     CCharset charset;
     ASSERT_TRUE(charset.Load(Path("good.type").c_str()));
-    EXPECT_FALSE(charset.Load(Path("bad.type").c_str())) << c.sName;
+    std::string sProblem;
+    EXPECT_FALSE(charset.Load(Path("bad.type").c_str(), &sProblem)) << c.sName;
+    EXPECT_NE(sProblem.find(c.sProblem), std::string::npos) << c.sName << ": " << sProblem;
     EXPECT_EQ(6, charset.GetType(0xB6FE)) << c.sName;
   }
   CCharset charset;

@@ -143,6 +143,39 @@ TEST_F(ProcessTest, BadInputStaysInsideTheText) {
   }
 }
 
+// A sentence may not grow without bound: overlong text is segmented in
+// windows cut at safe places, and text whose sentences are of ordinary
+// length comes out exactly as sentence by sentence.
+TEST_F(ProcessTest, OverlongTextIsCutIntoWindowsAtSafePlaces) {
+  const std::string sUnit = std::string(kWeather) + "\xA3\xAC" + kVisit + "\xA1\xA3";  // ，。
+  std::string sText;
+  while (sText.size() < 40000) sText += sUnit;
+  std::string sTrans;
+  m_pSystem->ProcessA(sUnit.c_str(), sTrans, true, true, false);
+  const std::vector<std::string> vecUnit = Words(sUnit.c_str());
+  m_pSystem->ProcessA(sText.c_str(), sTrans, true, true, false);
+  const std::vector<std::string> vecWords = Words(sText.c_str());
+  ASSERT_EQ(vecWords.size(), vecUnit.size() * (sText.size() / sUnit.size()));
+  for (size_t k = 0; k < vecWords.size(); ++k) ASSERT_EQ(vecWords[k], vecUnit[k % vecUnit.size()]) << k;
+
+  // One character repeated with no break at all: whole characters, every
+  // byte covered once.
+  std::string sRun;
+  for (int k = 0; k < 30001; ++k) sRun += "\xB0\xA1";
+  sRun += "x";
+  m_pSystem->ProcessA(sRun.c_str(), sTrans, true, true, false);
+  int nCount = 0;
+  const result_t* pRecords = m_pSystem->GetResult(&nCount);
+  int nEnd = 0;
+  for (int k = 0; k < nCount; ++k) {
+    ASSERT_EQ(pRecords[k].start, nEnd) << k;
+    ASSERT_GT(pRecords[k].length, 0) << k;
+    nEnd += pRecords[k].length;
+    if (nEnd < static_cast<int>(sRun.size()) - 1) ASSERT_EQ(nEnd % 2, 0) << k;
+  }
+  EXPECT_EQ(nEnd, static_cast<int>(sRun.size()));
+}
+
 TEST_F(ProcessTest, UserWordsJoinWholeWordsOnly) {
   // "Peking University" + "visit" are two words; an entry covering both joins
   // them, one ending inside the second word does not.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "encoding/code_detect.h"
 #include "engine/kavel.h"
 #include "programs/kavel_segment/line_reader.h"
 #include "programs/kavel_segment/piece_output.h"
@@ -159,9 +160,10 @@ InputResult ProcessInput(const std::string& sName, const Options& options,
   LineReader reader(fp, ReaderModeFor(options.output));
   long nLines = 0;
   const bool bWritten = RunPieces(reader, options.output, vecSystems,
-                                  [&](const InputPiece& piece, const std::string& sText) {
+                                  [&](long nLinesEnded, const std::string& sText) {
     if (!output.Write(sText)) return false;
-    if (piece.bLineEnd && bProgress && ++nLines % 1000 == 0)
+    nLines += nLinesEnded;
+    if (bProgress)
       fprintf(stderr, "\r%s: %ld lines, %lld%%", sName.c_str(), nLines,
               reader.BytesRead() * 100 / nSize);
     return true;
@@ -186,10 +188,17 @@ int main(int argc, char** argv) {
     fputs(kUsage, stderr);
     return 2;
   }
-  const int nEncoding = options.output.bBridge ? 0 : options.output.nEncoding;
-  if (KAVEL_Init(options.sDataDir.c_str(), nEncoding, nullptr) != 1) {
+  if (KAVEL_Init(options.sDataDir.c_str(), EngineEncoding(options.output), nullptr) != 1) {
     fprintf(stderr, "kavel-segment: cannot start the engine from %s/Data: %s\n",
             options.sDataDir.c_str(), KAVEL_GetLastErrorMsg());
+    return 1;
+  }
+  // Recognition per text is done here, with the engine's model.
+  const std::string sModel = g_sDataPath + "/CodeTrans.model";
+  if (!options.output.bBridge && options.output.nEncoding == -1 &&
+      CodeTrans_Initialize(sModel.c_str()) != 0) {
+    fprintf(stderr, "kavel-segment: cannot read the encoding model %s\n", sModel.c_str());
+    KAVEL_Exit();
     return 1;
   }
   if (options.vecFiles.empty()) options.vecFiles.push_back("-");
@@ -216,5 +225,6 @@ int main(int argc, char** argv) {
     fprintf(stderr, "kavel-segment: cannot write the output: %s\n", strerror(output.Error()));
   vecOwned.clear();
   KAVEL_Exit();
+  CodeTrans_Destroy();
   return bAllRead && bWritten ? 0 : 1;
 }

@@ -27,6 +27,14 @@ TextCode CodeOfEncoding(int nEncoding) {
 }
 }  // namespace
 
+bool EngineReadsGbk(const OutputOptions& options) {
+  return options.bBridge || options.nEncoding == 0 || options.nEncoding == -1;
+}
+
+int EngineEncoding(const OutputOptions& options) {
+  return EngineReadsGbk(options) ? 0 : options.nEncoding;
+}
+
 ReaderMode ReaderModeFor(const OutputOptions& options) {
   ReaderMode mode;
   const int nCode = options.bBridge ? 1 : options.nEncoding;
@@ -36,17 +44,18 @@ ReaderMode ReaderModeFor(const OutputOptions& options) {
   return mode;
 }
 
+TextCode InputCodeOf(const OutputOptions& options, const InputPiece& piece) {
+  if (options.bBridge || piece.bFromUtf16) return TextCode::kUtf8;
+  if (options.nEncoding != -1) return CodeOfEncoding(options.nEncoding);
+  return CodeOfDetected(DetectTextCode(piece.sText.data(), piece.sText.size()));
+}
+
 void PieceOutput::Format(const InputPiece& piece, std::string& sOut) {
   const std::string& sText = piece.sText;
-  TextCode nCode = TextCode::kUtf8;
-  if (m_options.bBridge) {
-    Utf8LineToGbk(sText.data(), sText.size(), m_sEngineText, m_vecOffset);
-  } else {
-    WithoutNul(sText.data(), sText.size(), m_sEngineText);
-    nCode = m_options.nEncoding == -1
-                ? CodeOfDetected(DetectTextCode(m_sEngineText.data(), m_sEngineText.size()))
-                : CodeOfEncoding(m_options.nEncoding);
-  }
+  const TextCode nCode = InputCodeOf(m_options, piece);
+  m_bMapped = EngineReadsGbk(m_options);
+  if (m_bMapped) LineForEngine(sText.data(), sText.size(), nCode, m_sEngineText, m_vecOffset);
+  else WithoutNul(sText.data(), sText.size(), m_sEngineText);
   CollectWords(piece, m_sEngineText.c_str());
   if (m_options.bJson && piece.nOffset == 0) {
     sOut += "{\"line\":";
@@ -71,7 +80,7 @@ void PieceOutput::CollectWords(const InputPiece& piece, const char* sEngineText)
     int nStart = record.start < 0 ? 0 : (record.start > nEngineLen ? nEngineLen : record.start);
     int nEnd = record.length < 0 ? nStart : nStart + record.length;
     if (nEnd > nEngineLen) nEnd = nEngineLen;
-    if (m_options.bBridge) {
+    if (m_bMapped) {
       nStart = m_vecOffset[nStart];
       nEnd = m_vecOffset[nEnd];
     }

@@ -19,15 +19,27 @@
 
 class CMainSystem;
 
+// In UTF-8 (the default), GBK and recognition per text the program converts
+// each line to GBK itself (text_bridge.h); in the other encodings the engine
+// converts with its tables and gives offsets in the input's bytes.
 struct OutputOptions {
-  bool bBridge = true;  // UTF-8 converted by the program; the engine runs in GBK
-  int nEncoding = 0;    // the engine's encoding when not bridged
+  bool bBridge = true;  // UTF-8 input (nEncoding is then not used)
+  int nEncoding = 0;    // encoding code: 0 GBK, -1 recognised per text, 1..4 engine tables
   bool bJson = false;
   bool bTag = true;
 };
 
+// True when the program hands the engine GBK text of its own making.
+bool EngineReadsGbk(const OutputOptions& options);
+// The encoding the engine is started with.
+int EngineEncoding(const OutputOptions& options);
+
 // The reader settings that suit the options.
 ReaderMode ReaderModeFor(const OutputOptions& options);
+
+// The encoding in which a piece of input is read (UTF-8 for a piece decoded
+// from UTF-16).
+TextCode InputCodeOf(const OutputOptions& options, const InputPiece& piece);
 
 class PieceOutput {
  public:
@@ -52,7 +64,8 @@ class PieceOutput {
   CMainSystem* m_pSystem;
   std::string m_sEngineText;
   std::string m_sTrans;
-  std::vector<int> m_vecOffset;
+  std::vector<int> m_vecOffset;  // input offset of each byte of m_sEngineText
+  bool m_bMapped = false;        // records refer to m_sEngineText, not the input
   std::vector<Word> m_vecWords;
   std::string m_sWord;
 };

@@ -8,10 +8,26 @@
 
 namespace {
 struct Job {
-  InputPiece piece;
+  std::vector<InputPiece> vecPieces;
+  long nLinesEnded = 0;
   std::string sOutput;
   bool bDone = false;
 };
+
+// Reads pieces into the job up to kBatchBytes; false when none came.
+bool ReadBatch(LineReader& reader, Job& job) {
+  size_t nBytes = 0;
+  while (nBytes < kBatchBytes) {
+    job.vecPieces.emplace_back();
+    if (!reader.Next(job.vecPieces.back())) {
+      job.vecPieces.pop_back();
+      break;
+    }
+    nBytes += job.vecPieces.back().sText.size() + 1;
+    if (job.vecPieces.back().bLineEnd) ++job.nLinesEnded;
+  }
+  return !job.vecPieces.empty();
+}
 
 class ParallelRun {
  public:
@@ -30,7 +46,7 @@ class ParallelRun {
       if (bInput && m_jobs.size() < nWindow) {
         lock.unlock();
         std::unique_ptr<Job> pJob(new Job);
-        bInput = reader.Next(pJob->piece);
+        bInput = ReadBatch(reader, *pJob);
         lock.lock();
         if (bInput) {
           m_jobs.push_back(std::move(pJob));
@@ -44,7 +60,7 @@ class ParallelRun {
       m_jobs.pop_front();
       ++m_nFront;
       lock.unlock();
-      bOk = write(pJob->piece, pJob->sOutput);
+      bOk = write(pJob->nLinesEnded, pJob->sOutput);
       lock.lock();
     }
     m_bStop = true;
@@ -64,7 +80,7 @@ class ParallelRun {
       Job* pJob = m_jobs[m_nNext - m_nFront].get();
       ++m_nNext;
       lock.unlock();
-      output.Format(pJob->piece, pJob->sOutput);
+      for (const InputPiece& piece : pJob->vecPieces) output.Format(piece, pJob->sOutput);
       lock.lock();
       pJob->bDone = true;
       m_done.notify_one();
@@ -87,12 +103,13 @@ bool RunPieces(LineReader& reader, const OutputOptions& options,
                const std::vector<CMainSystem*>& vecSystems, const PieceWriter& write) {
   if (vecSystems.size() > 1) return ParallelRun(options, vecSystems).Run(reader, write);
   PieceOutput output(options, vecSystems.front());
-  InputPiece piece;
-  std::string sOutput;
-  while (reader.Next(piece)) {
-    sOutput.clear();
-    output.Format(piece, sOutput);
-    if (!write(piece, sOutput)) return false;
+  Job job;
+  while (ReadBatch(reader, job)) {
+    for (const InputPiece& piece : job.vecPieces) output.Format(piece, job.sOutput);
+    if (!write(job.nLinesEnded, job.sOutput)) return false;
+    job.vecPieces.clear();
+    job.sOutput.clear();
+    job.nLinesEnded = 0;
   }
   return true;
 }

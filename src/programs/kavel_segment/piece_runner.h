@@ -2,9 +2,9 @@
 // outputs to a writer in input order.
 //
 // With more than one processor, each runs on a thread of its own over the
-// next piece not yet taken; at most kWindowPerThread pieces per thread are
-// read ahead or held back for ordering, so memory stays bounded however long
-// the input.
+// next batch of pieces not yet taken (pieces up to kBatchBytes of input); at
+// most kWindowPerThread batches per thread are read ahead or held back for
+// ordering, so memory stays bounded however long the input.
 #ifndef KAVEL_PROGRAMS_KAVEL_SEGMENT_PIECE_RUNNER_H_
 #define KAVEL_PROGRAMS_KAVEL_SEGMENT_PIECE_RUNNER_H_
 
@@ -16,9 +16,11 @@
 #include "programs/kavel_segment/piece_output.h"
 
 constexpr size_t kWindowPerThread = 4;
+constexpr size_t kBatchBytes = 64 * 1024;
 
-// Receives the output of each piece in order; false stops the run.
-using PieceWriter = std::function<bool(const InputPiece& piece, const std::string& sOutput)>;
+// Receives the output of consecutive pieces in order, with the number of
+// lines they ended; false stops the run.
+using PieceWriter = std::function<bool(long nLinesEnded, const std::string& sOutput)>;
 
 // Reads every piece of reader and writes its output. False when the writer
 // refused an output (the run stops there).

@@ -1,73 +1,78 @@
 #include "programs/kavel_segment/text_bridge.h"
 
-#include <cstdint>
-
 #include "encoding/code_table.h"
 #include "encoding/unicode_convert.h"
 
 namespace {
 const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 
-void AppendDoubleByte(const unsigned char* p, size_t nLen, const unsigned short* pToUnicode,
-                      std::string& sOut) {
-  for (size_t i = 0; i < nLen;) {
-    if (p[i] < 0x80) {
-      sOut += static_cast<char>(p[i++]);
-    } else if (i + 1 < nLen && IsDoubleBytePair(p[i], p[i + 1]) &&
-               pToUnicode[DoubleByteIndex(p[i], p[i + 1])] != 0) {
-      ::AppendUtf8(pToUnicode[DoubleByteIndex(p[i], p[i + 1])], sOut);
-      i += 2;
-    } else {
-      sOut += kReplacement;
-      ++i;
-    }
-  }
+size_t NextDoubleByte(const unsigned char* p, size_t nLeft, const unsigned short* pToUnicode,
+                      int32_t* pnCodePoint) {
+  *pnCodePoint = -1;
+  if (nLeft < 2 || !IsDoubleBytePair(p[0], p[1])) return 1;
+  const unsigned short u = pToUnicode[DoubleByteIndex(p[0], p[1])];
+  if (u != 0) *pnCodePoint = u;
+  return 2;
 }
 
-void AppendUtf16(const unsigned char* p, size_t nLen, std::string& sOut) {
-  for (size_t i = 0; i + 1 < nLen; i += 2) {
-    uint32_t u = p[i] | (p[i + 1] << 8);
-    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < nLen) {
-      const uint32_t lo = p[i + 2] | (p[i + 3] << 8);
-      if (lo >= 0xDC00 && lo <= 0xDFFF) {
-        ::AppendUtf8(0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00), sOut);
-        i += 2;
-        continue;
-      }
+size_t NextUtf16(const unsigned char* p, size_t nLeft, int32_t* pnCodePoint) {
+  *pnCodePoint = -1;
+  if (nLeft < 2) return 1;
+  const int32_t u = p[0] | (p[1] << 8);
+  if (u >= 0xD800 && u <= 0xDBFF && nLeft >= 4) {
+    const int32_t lo = p[2] | (p[3] << 8);
+    if (lo >= 0xDC00 && lo <= 0xDFFF) {
+      *pnCodePoint = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
+      return 4;
     }
-    if (u >= 0xD800 && u <= 0xDFFF) sOut += kReplacement;
-    else ::AppendUtf8(u, sOut);
   }
-  if (nLen % 2 != 0) sOut += kReplacement;
+  if (u < 0xD800 || u > 0xDFFF) *pnCodePoint = u;
+  return 2;
 }
 }  // namespace
 
-void Utf8LineToGbk(const char* pLine, size_t nLen, std::string& sGBK, std::vector<int>& vecOffset) {
+size_t NextChar(const unsigned char* p, size_t nLeft, TextCode nCode, int32_t* pnCodePoint) {
+  if (nCode == TextCode::kUtf16Le) return NextUtf16(p, nLeft, pnCodePoint);
+  if (p[0] < 0x80) {
+    *pnCodePoint = p[0];
+    return 1;
+  }
+  switch (nCode) {
+    case TextCode::kGbk:
+      if (p[0] == 0x80) {  // the euro sign's one-byte code
+        *pnCodePoint = 0x20AC;
+        return 1;
+      }
+      return NextDoubleByte(p, nLeft, GbkToUnicodeTable(), pnCodePoint);
+    case TextCode::kBig5:
+      return NextDoubleByte(p, nLeft, Big5ToUnicodeTable(), pnCodePoint);
+    default: {
+      uint32_t nCodePoint = 0;
+      const size_t n = DecodeUtf8Char(p, nLeft, &nCodePoint);
+      *pnCodePoint = n == 0 ? -1 : static_cast<int32_t>(nCodePoint);
+      return n == 0 ? 1 : n;
+    }
+  }
+}
+
+void LineForEngine(const char* pLine, size_t nLen, TextCode nCode, std::string& sGBK,
+                   std::vector<int>& vecOffset) {
   sGBK.clear();
   vecOffset.clear();
   const unsigned char* p = reinterpret_cast<const unsigned char*>(pLine);
-  size_t i = 0;
-  while (i < nLen) {
+  const unsigned short* pToGbk = CodeTable();
+  for (size_t i = 0; i < nLen;) {
+    int32_t nCodePoint = -1;
+    const size_t nChar = NextChar(p + i, nLen - i, nCode, &nCodePoint);
     const size_t nBefore = sGBK.size();
-    size_t nChar = 1;
-    if (p[i] >= 0x80) {
-      uint32_t nCode = 0;
-      nChar = DecodeUtf8Char(p + i, nLen - i, &nCode);
-      if (nChar == 0) {
-        nChar = 1;
-        sGBK += kGbkStandIn;
-      } else {
-        Utf8ToGbk(pLine + i, nChar, sGBK);
-        // The euro sign's one-byte code would pair with the next byte.
-        if (sGBK.size() == nBefore + 1) {
-          sGBK.pop_back();
-          sGBK += kGbkStandIn;
-        }
-      }
-    } else if (p[i] == 0) {
-      sGBK += kGbkStandIn;
+    const unsigned nGbk = nCodePoint > 0 && nCodePoint <= 0xFFFF ? pToGbk[nCodePoint] : 0;
+    if (nCodePoint > 0 && nCodePoint < 0x80) {
+      sGBK += static_cast<char>(nCodePoint);
+    } else if (nGbk >= 0x8100) {
+      sGBK += static_cast<char>(nGbk >> 8);
+      sGBK += static_cast<char>(nGbk & 0xFF);
     } else {
-      sGBK += static_cast<char>(p[i]);
+      sGBK += kGbkStandIn;
     }
     vecOffset.insert(vecOffset.end(), sGBK.size() - nBefore, static_cast<int>(i));
     i += nChar;
@@ -83,32 +88,20 @@ void WithoutNul(const char* pLine, size_t nLen, std::string& sOut) {
 
 void AppendUtf8(const char* pText, size_t nLen, TextCode nCode, std::string& sOut) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(pText);
-  switch (nCode) {
-    case TextCode::kGbk:
-      AppendDoubleByte(p, nLen, GbkToUnicodeTable(), sOut);
-      return;
-    case TextCode::kBig5:
-      AppendDoubleByte(p, nLen, Big5ToUnicodeTable(), sOut);
-      return;
-    case TextCode::kUtf16Le:
-      AppendUtf16(p, nLen, sOut);
-      return;
-    case TextCode::kUtf8:
-      break;
-  }
-  size_t nRun = 0;  // bytes of well-formed text not yet appended
+  size_t nRun = 0;  // input bytes copied as they are, not yet appended
   for (size_t i = 0; i < nLen;) {
-    uint32_t nCodePoint = 0;
-    const size_t nChar = p[i] < 0x80 ? 1 : DecodeUtf8Char(p + i, nLen - i, &nCodePoint);
-    if (nChar != 0) {
+    int32_t nCodePoint = -1;
+    const size_t nChar = NextChar(p + i, nLen - i, nCode, &nCodePoint);
+    if (nCode == TextCode::kUtf8 && nCodePoint >= 0) {
       nRun += nChar;
-      i += nChar;
-      continue;
+    } else {
+      sOut.append(pText + i - nRun, nRun);
+      nRun = 0;
+      if (nCodePoint < 0) sOut += kReplacement;
+      else if (nCodePoint < 0x80) sOut += static_cast<char>(nCodePoint);
+      else ::AppendUtf8(static_cast<uint32_t>(nCodePoint), sOut);
     }
-    sOut.append(pText + i - nRun, nRun);
-    nRun = 0;
-    sOut += kReplacement;
-    ++i;
+    i += nChar;
   }
   sOut.append(pText + nLen - nRun, nRun);
 }
