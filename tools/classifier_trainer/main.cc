@@ -102,13 +102,33 @@ int main(int argc, char** argv) {
     }
     std::printf("cross-validation mean accuracy %.4f\n", nSum / nFolds);
   }
+  // Calibration: the scale of all weights that gives the best log-likelihood
+  // on a fifth of the training part, trained on the other four fifths.
+  {
+    std::vector<int> vecOrder = vecTrain, vecIn, vecOut;
+    Shuffle(&vecOrder, options.nSeed + 1);
+    for (size_t i = 0; i < vecOrder.size(); ++i) (i % 5 == 0 ? vecOut : vecIn).push_back(vecOrder[i]);
+    if (!TrainAndEvaluate(corpus, vecIn, vecOut, options, "", &sModel, &eval)) return 1;
+    double nBest = ScaledLogLoss(eval, 1.0);
+    for (double s = 0.95; s > 0.09; s -= 0.05) {
+      const double nLoss = ScaledLogLoss(eval, s);
+      if (nLoss < nBest) {
+        nBest = nLoss;
+        options.nScale = s;
+      }
+    }
+    std::printf("calibration: scale %.2f (log-loss %.4f, unscaled %.4f)\n", options.nScale, nBest,
+                ScaledLogLoss(eval, 1.0));
+  }
   char sHeader[1024];
   std::snprintf(sHeader, sizeof(sHeader),
                 "# Topic model of the classification library, written by kaveltc-train.\n"
                 "# Features: character 1- to 3-grams of folded text; weights: naive Bayes\n"
-                "# (alpha %g, weight %g) plus softmax regression (%d AdaGrad passes, step %g).\n"
+                "# (alpha %g, weight %g) plus softmax regression (%d AdaGrad passes, step %g),\n"
+                "# all scaled by %.2f for calibrated probabilities.\n"
                 "# Trained on %zu labelled news titles; %zu more held out for measurement.\n",
-                options.nAlpha, options.nBayes, options.nEpochs, options.nRate, vecTrain.size(),
+                options.nAlpha, options.nBayes, options.nEpochs, options.nRate, options.nScale,
+                vecTrain.size(),
                 vecHeldOut.size());
   if (!TrainAndEvaluate(corpus, vecTrain, vecHeldOut, options, sHeader, &sModel, &eval)) return 1;
   std::printf("held-out titles: %s", Report(eval, corpus.vecClasses).c_str());

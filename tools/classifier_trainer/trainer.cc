@@ -111,12 +111,12 @@ std::string TrainModel(const Corpus& corpus, const std::vector<int>& vecTrain,
   sOut += "\nbias\t";
   for (size_t c = 0; c < C; ++c) {
     const double nPrior = std::log(vecDocs[c] / static_cast<double>(vecTrain.size()));
-    sOut += (c ? " " : "") + Number(B[c] + options.nBayes * nPrior);
+    sOut += (c ? " " : "") + Number(options.nScale * (B[c] + options.nBayes * nPrior));
   }
   sOut += "\nfeature-bias\t";
   for (size_t c = 0; c < C; ++c) {
     const double v = std::log(a) - std::log(vecTotal[c] + a * static_cast<double>(V));
-    sOut += (c ? " " : "") + Number(options.nBayes * v);
+    sOut += (c ? " " : "") + Number(options.nScale * options.nBayes * v);
   }
   sOut += "\n";
   // Features in the order of their n-gram text, so the table diffs well.
@@ -140,7 +140,7 @@ std::string TrainModel(const Corpus& corpus, const std::vector<int>& vecTrain,
     const double nMedian = vecSorted[C / 2];
     std::string sLine;
     for (size_t c = 0; c < C; ++c) {
-      const double w = vecW[c] - nMedian;
+      const double w = options.nScale * (vecW[c] - nMedian);
       if (std::fabs(w) < options.nDrop) continue;
       const std::string s = Number(w);
       if (s == "0") continue;

@@ -21,6 +21,7 @@ struct TrainOptions {
   int nEpochs = 10;
   uint32_t nSeed = 13;     // order of the training passes
   double nDrop = 0.05;     // stored weights smaller than this are dropped
+  double nScale = 1.0;     // every stored number is multiplied by this (calibration)
 };
 
 // Trains on the texts vecTrain of the corpus and returns the model in its
