@@ -118,8 +118,8 @@ bool LoadClassifierData(const std::string& sDir, bool bUtf8, ClassifierData* pDa
   std::string sBase = sDir.empty() ? std::string(".") : sDir;
   if (sBase.back() != '/' && sBase.back() != '\\') sBase += '/';
   pData->bUtf8 = bUtf8;
-  return pData->model.Load(sBase + "topics.model", pError) &&
-         pData->gbk.Load(sBase + "gbk.table", pError);
+  return pData->model.Load(sBase + "topics.model", bUtf8, pError) &&
+         pData->gbk.Load(sBase + "gbk.table", bUtf8, pError);
 }
 
 void AppendResultLine(const CTopicModel& model, const std::vector<double>& vecProb, bool bBlank,

@@ -62,8 +62,8 @@ bool RemoveFile(const std::string& sName, bool /*bUtf8Names*/) {
 long ProcessId() { return static_cast<long>(getpid()); }
 #endif
 
-bool ReadWholeFile(const std::string& sName, std::string* pText) {
-  std::FILE* pFile = OpenFileStream(sName, "rb", true);
+bool ReadWholeFile(const std::string& sName, bool bUtf8Names, std::string* pText) {
+  std::FILE* pFile = OpenFileStream(sName, "rb", bUtf8Names);
   if (pFile == nullptr) return false;
   pText->clear();
   char sBuffer[65536];
