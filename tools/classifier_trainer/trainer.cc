@@ -97,9 +97,25 @@ std::string TrainModel(const Corpus& corpus, const std::vector<int>& vecTrain,
       vecTotal[c] += 1;
     }
   }
+  // The regression is averaged over runs in different orders.
   std::vector<float> W;
   std::vector<double> B;
-  TrainRegression(corpus, vecTrain, indexed, options, &W, &B);
+  for (int r = 0; r < options.nRuns; ++r) {
+    TrainOptions run = options;
+    run.nSeed = options.nSeed + 1000 * static_cast<uint32_t>(r);
+    std::vector<float> W1;
+    std::vector<double> B1;
+    TrainRegression(corpus, vecTrain, indexed, run, &W1, &B1);
+    if (r == 0) {
+      W.swap(W1);
+      B.swap(B1);
+    } else {
+      for (size_t k = 0; k < W.size(); ++k) W[k] += W1[k];
+      for (size_t c = 0; c < C; ++c) B[c] += B1[c];
+    }
+  }
+  for (float& w : W) w /= static_cast<float>(options.nRuns);
+  for (double& b : B) b /= options.nRuns;
 
   // log P(f|c) = log((n + a) / a) + (log a - log(total_c + a V)): the first
   // part is 0 for unseen pairs and is stored sparse, the second is the
