@@ -118,8 +118,8 @@ bool LoadClassifierData(const std::string& sDir, bool bUtf8, ClassifierData* pDa
   std::string sBase = sDir.empty() ? std::string(".") : sDir;
   if (sBase.back() != '/' && sBase.back() != '\\') sBase += '/';
   pData->bUtf8 = bUtf8;
-  return pData->model.Load(sBase + "topics.model", pError) &&
-         pData->gbk.Load(sBase + "gbk.table", pError);
+  return pData->model.Load(sBase + "topics.model", bUtf8, pError) &&
+         pData->gbk.Load(sBase + "gbk.table", bUtf8, pError);
 }
 
 void AppendResultLine(const CTopicModel& model, const std::vector<double>& vecProb, bool bBlank,
@@ -140,7 +140,7 @@ void AppendResultLine(const CTopicModel& model, const std::vector<double>& vecPr
 
 int ClassifyFile(const ClassifierData& data, const std::string& sInput,
                  const std::string& sResult, bool bLines, std::string* pError) {
-  FilePtr pIn(OpenFile(sInput, "rb", data.bUtf8));
+  FilePtr pIn(OpenFileStream(sInput, "rb", data.bUtf8));
   if (!pIn) {
     *pError = "Cannot open file " + sInput;
     return -1;
@@ -148,7 +148,7 @@ int ClassifyFile(const ClassifierData& data, const std::string& sInput,
   static std::atomic<long> s_nSerial(0);
   const std::string sTemp =
       sResult + ".tmp" + std::to_string(ProcessId()) + "-" + std::to_string(++s_nSerial);
-  FilePtr pOut(OpenFile(sTemp, "wb", data.bUtf8));
+  FilePtr pOut(OpenFileStream(sTemp, "wb", data.bUtf8));
   if (!pOut) {
     *pError = "Cannot write file " + sResult;
     return -1;
@@ -189,7 +189,7 @@ int ClassifyFile(const ClassifierData& data, const std::string& sInput,
     *pError = "Cannot write file " + sResult;
     return -1;
   }
-  if (!ReplaceFile(sTemp, sResult, data.bUtf8)) {
+  if (!RenameOver(sTemp, sResult, data.bUtf8)) {
     RemoveFile(sTemp, data.bUtf8);
     *pError = "Cannot write file " + sResult;
     return -1;

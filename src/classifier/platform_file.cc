@@ -26,14 +26,14 @@ std::wstring WideName(const std::string& s, bool bUtf8Names) {
 }
 }  // namespace
 
-std::FILE* OpenFile(const std::string& sName, const char* sMode, bool bUtf8Names) {
+std::FILE* OpenFileStream(const std::string& sName, const char* sMode, bool bUtf8Names) {
   const std::wstring w = WideName(sName, bUtf8Names);
   const std::wstring wMode = Wide(sMode, CP_ACP);
   if (w.empty() || w.find(L'\0') != std::wstring::npos) return nullptr;
   return _wfopen(w.c_str(), wMode.c_str());
 }
 
-bool ReplaceFile(const std::string& sFrom, const std::string& sTo, bool bUtf8Names) {
+bool RenameOver(const std::string& sFrom, const std::string& sTo, bool bUtf8Names) {
   const std::wstring wFrom = WideName(sFrom, bUtf8Names);
   const std::wstring wTo = WideName(sTo, bUtf8Names);
   return MoveFileExW(wFrom.c_str(), wTo.c_str(),
@@ -46,12 +46,12 @@ bool RemoveFile(const std::string& sName, bool bUtf8Names) {
 
 long ProcessId() { return static_cast<long>(GetCurrentProcessId()); }
 #else
-std::FILE* OpenFile(const std::string& sName, const char* sMode, bool /*bUtf8Names*/) {
+std::FILE* OpenFileStream(const std::string& sName, const char* sMode, bool /*bUtf8Names*/) {
   if (sName.empty() || sName.find('\0') != std::string::npos) return nullptr;
   return std::fopen(sName.c_str(), sMode);
 }
 
-bool ReplaceFile(const std::string& sFrom, const std::string& sTo, bool /*bUtf8Names*/) {
+bool RenameOver(const std::string& sFrom, const std::string& sTo, bool /*bUtf8Names*/) {
   return std::rename(sFrom.c_str(), sTo.c_str()) == 0;
 }
 
@@ -62,8 +62,8 @@ bool RemoveFile(const std::string& sName, bool /*bUtf8Names*/) {
 long ProcessId() { return static_cast<long>(getpid()); }
 #endif
 
-bool ReadWholeFile(const std::string& sName, std::string* pText) {
-  std::FILE* pFile = OpenFile(sName, "rb", true);
+bool ReadWholeFile(const std::string& sName, bool bUtf8Names, std::string* pText) {
+  std::FILE* pFile = OpenFileStream(sName, "rb", bUtf8Names);
   if (pFile == nullptr) return false;
   pText->clear();
   char sBuffer[65536];

@@ -11,12 +11,12 @@
 namespace kaveltc {
 
 // fopen() with a binary mode ("rb", "wb"); nullptr on failure.
-std::FILE* OpenFile(const std::string& sName, const char* sMode, bool bUtf8Names);
+std::FILE* OpenFileStream(const std::string& sName, const char* sMode, bool bUtf8Names);
 // Replaces sTo by sFrom, also when sTo exists. False on failure.
-bool ReplaceFile(const std::string& sFrom, const std::string& sTo, bool bUtf8Names);
+bool RenameOver(const std::string& sFrom, const std::string& sTo, bool bUtf8Names);
 bool RemoveFile(const std::string& sName, bool bUtf8Names);
-// Reads a whole file (UTF-8 names); false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& sName, std::string* pText);
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& sName, bool bUtf8Names, std::string* pText);
 // A number that tells this process from others, for temporary names.
 long ProcessId();
 

@@ -33,9 +33,9 @@ bool ReadHex(const std::string& sLine, size_t* pPos, uint32_t* pValue) {
 }
 }  // namespace
 
-bool CGbkTable::Load(const std::string& sPath, std::string* pError) {
+bool CGbkTable::Load(const std::string& sPath, bool bUtf8Names, std::string* pError) {
   std::string sText;
-  if (!ReadWholeFile(sPath, &sText)) {
+  if (!ReadWholeFile(sPath, bUtf8Names, &sText)) {
     *pError = "Cannot open file " + sPath;
     return false;
   }

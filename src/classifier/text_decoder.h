@@ -27,7 +27,8 @@ constexpr int kGbkTrailCount = 0xFE - 0x40;  // 190
 // is left empty.
 class CGbkTable {
  public:
-  bool Load(const std::string& sPath, std::string* pError);
+  // bUtf8Names: see platform_file.h.
+  bool Load(const std::string& sPath, bool bUtf8Names, std::string* pError);
   bool Parse(const std::string& sText, const std::string& sName, std::string* pError);
   bool Empty() const { return m_vecCodes.empty(); }
   // The code point of a double-byte code, kInvalidChar when it has none.

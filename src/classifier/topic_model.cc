@@ -75,9 +75,9 @@ void CTopicModel::Clear() {
   m_vecSlot.clear();
 }
 
-bool CTopicModel::Load(const std::string& sPath, std::string* pError) {
+bool CTopicModel::Load(const std::string& sPath, bool bUtf8Names, std::string* pError) {
   std::string sText;
-  if (!ReadWholeFile(sPath, &sText)) {
+  if (!ReadWholeFile(sPath, bUtf8Names, &sText)) {
     Clear();
     *pError = "Cannot open file " + sPath;
     return false;

@@ -30,7 +30,8 @@ constexpr int kMaxClasses = 64;
 
 class CTopicModel {
  public:
-  bool Load(const std::string& sPath, std::string* pError);
+  // bUtf8Names: see platform_file.h.
+  bool Load(const std::string& sPath, bool bUtf8Names, std::string* pError);
   bool Parse(const std::string& sText, const std::string& sName, std::string* pError);
 
   int ClassCount() const { return static_cast<int>(m_vecClasses.size()); }

@@ -76,7 +76,7 @@ TEST(TopicModelTest, DamagedModelsAreRefused) {
   }
   CTopicModel model;
   std::string sError;
-  EXPECT_FALSE(model.Load("/nonexistent/topics.model", &sError));
+  EXPECT_FALSE(model.Load("/nonexistent/topics.model", true, &sError));
   EXPECT_EQ("Cannot open file /nonexistent/topics.model", sError);
 }
 

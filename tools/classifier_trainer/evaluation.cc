@@ -1,6 +1,7 @@
 #include "classifier_trainer/evaluation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "classifier/document_scorer.h"
@@ -29,6 +30,8 @@ Evaluation Evaluate(const CTopicModel& model, const Corpus& corpus, const std::v
       nBest = static_cast<int>(std::max_element(vecProb.begin(), vecProb.end()) - vecProb.begin());
     }
     ++eval.vecConfusion[text.nClass][nBest];
+    eval.vecProb.push_back(vecProb);
+    eval.vecGold.push_back(text.nClass);
     nRight += nBest == text.nClass;
   }
   eval.nAccuracy = vecTexts.empty() ? 0 : nRight / static_cast<double>(vecTexts.size());
@@ -43,6 +46,21 @@ Evaluation Evaluate(const CTopicModel& model, const Corpus& corpus, const std::v
     eval.nMacroF1 += eval.vecF1.back() / C;
   }
   return eval;
+}
+
+double ScaledLogLoss(const Evaluation& eval, double nScale) {
+  double nLoss = 0;
+  for (size_t i = 0; i < eval.vecProb.size(); ++i) {
+    const std::vector<double>& p = eval.vecProb[i];
+    if (p.empty()) continue;
+    // Scores up to a constant are log-probabilities.
+    double nMax = -HUGE_VAL;
+    for (double v : p) nMax = std::max(nMax, nScale * std::log(std::max(v, 1e-300)));
+    double nSum = 0;
+    for (double v : p) nSum += std::exp(nScale * std::log(std::max(v, 1e-300)) - nMax);
+    nLoss -= nScale * std::log(std::max(p[eval.vecGold[i]], 1e-300)) - nMax - std::log(nSum);
+  }
+  return eval.vecProb.empty() ? 0 : nLoss / static_cast<double>(eval.vecProb.size());
 }
 
 std::string Report(const Evaluation& eval, const std::vector<std::string>& vecClasses) {

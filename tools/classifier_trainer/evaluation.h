@@ -16,7 +16,13 @@ struct Evaluation {
   double nAccuracy = 0;
   double nMacroF1 = 0;
   std::vector<double> vecF1;
+  std::vector<std::vector<double>> vecProb;  // per text: class probabilities
+  std::vector<int> vecGold;
 };
+
+// The mean negative log-likelihood of the gold classes when every score is
+// multiplied by nScale.
+double ScaledLogLoss(const Evaluation& eval, double nScale);
 
 Evaluation Evaluate(const CTopicModel& model, const Corpus& corpus, const std::vector<int>& vecTexts);
 

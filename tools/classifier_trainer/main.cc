@@ -9,6 +9,7 @@
 // is trained on the rest and measured on it. With --folds, the training part
 // is also cross-validated (each fold and the mean), which is where the
 // training settings are chosen. --gbk-table writes the library's GBK table.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--bayes")) options.nBayes = std::atof(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--rate")) options.nRate = std::atof(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--epochs")) options.nEpochs = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--runs")) options.nRuns = std::max(1, std::atoi(argv[i + 1]));
     else if (!std::strcmp(argv[i], "--alpha")) options.nAlpha = std::atof(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--drop")) options.nDrop = std::atof(argv[i + 1]);
     else {
@@ -102,13 +104,35 @@ int main(int argc, char** argv) {
     }
     std::printf("cross-validation mean accuracy %.4f\n", nSum / nFolds);
   }
+  // Calibration: the scale of all weights that gives the best log-likelihood
+  // on a fifth of the training part, trained on the other four fifths.
+  {
+    std::vector<int> vecOrder = vecTrain, vecIn, vecOut;
+    Shuffle(&vecOrder, options.nSeed + 1);
+    for (size_t i = 0; i < vecOrder.size(); ++i) (i % 5 == 0 ? vecOut : vecIn).push_back(vecOrder[i]);
+    if (!TrainAndEvaluate(corpus, vecIn, vecOut, options, "", &sModel, &eval)) return 1;
+    double nBest = ScaledLogLoss(eval, 1.0);
+    for (double s = 0.95; s > 0.09; s -= 0.05) {
+      const double nLoss = ScaledLogLoss(eval, s);
+      if (nLoss < nBest) {
+        nBest = nLoss;
+        options.nScale = s;
+      }
+    }
+    std::printf("calibration: scale %.2f (log-loss %.4f, unscaled %.4f)\n", options.nScale, nBest,
+                ScaledLogLoss(eval, 1.0));
+  }
   char sHeader[1024];
   std::snprintf(sHeader, sizeof(sHeader),
                 "# Topic model of the classification library, written by kaveltc-train.\n"
                 "# Features: character 1- to 3-grams of folded text; weights: naive Bayes\n"
-                "# (alpha %g, weight %g) plus softmax regression (%d AdaGrad passes, step %g).\n"
+                "# (alpha %g, weight %g) plus softmax regression (mean of %d runs of %d AdaGrad\n"
+                "# passes, step %g),\n"
+                "# all scaled by %.2f for calibrated probabilities.\n"
                 "# Trained on %zu labelled news titles; %zu more held out for measurement.\n",
-                options.nAlpha, options.nBayes, options.nEpochs, options.nRate, vecTrain.size(),
+                options.nAlpha, options.nBayes, options.nRuns, options.nEpochs, options.nRate,
+                options.nScale,
+                vecTrain.size(),
                 vecHeldOut.size());
   if (!TrainAndEvaluate(corpus, vecTrain, vecHeldOut, options, sHeader, &sModel, &eval)) return 1;
   std::printf("held-out titles: %s", Report(eval, corpus.vecClasses).c_str());

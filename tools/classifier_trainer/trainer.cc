@@ -97,9 +97,25 @@ std::string TrainModel(const Corpus& corpus, const std::vector<int>& vecTrain,
       vecTotal[c] += 1;
     }
   }
+  // The regression is averaged over runs in different orders.
   std::vector<float> W;
   std::vector<double> B;
-  TrainRegression(corpus, vecTrain, indexed, options, &W, &B);
+  for (int r = 0; r < options.nRuns; ++r) {
+    TrainOptions run = options;
+    run.nSeed = options.nSeed + 1000 * static_cast<uint32_t>(r);
+    std::vector<float> W1;
+    std::vector<double> B1;
+    TrainRegression(corpus, vecTrain, indexed, run, &W1, &B1);
+    if (r == 0) {
+      W.swap(W1);
+      B.swap(B1);
+    } else {
+      for (size_t k = 0; k < W.size(); ++k) W[k] += W1[k];
+      for (size_t c = 0; c < C; ++c) B[c] += B1[c];
+    }
+  }
+  for (float& w : W) w /= static_cast<float>(options.nRuns);
+  for (double& b : B) b /= options.nRuns;
 
   // log P(f|c) = log((n + a) / a) + (log a - log(total_c + a V)): the first
   // part is 0 for unseen pairs and is stored sparse, the second is the
@@ -111,12 +127,12 @@ std::string TrainModel(const Corpus& corpus, const std::vector<int>& vecTrain,
   sOut += "\nbias\t";
   for (size_t c = 0; c < C; ++c) {
     const double nPrior = std::log(vecDocs[c] / static_cast<double>(vecTrain.size()));
-    sOut += (c ? " " : "") + Number(B[c] + options.nBayes * nPrior);
+    sOut += (c ? " " : "") + Number(options.nScale * (B[c] + options.nBayes * nPrior));
   }
   sOut += "\nfeature-bias\t";
   for (size_t c = 0; c < C; ++c) {
     const double v = std::log(a) - std::log(vecTotal[c] + a * static_cast<double>(V));
-    sOut += (c ? " " : "") + Number(options.nBayes * v);
+    sOut += (c ? " " : "") + Number(options.nScale * options.nBayes * v);
   }
   sOut += "\n";
   // Features in the order of their n-gram text, so the table diffs well.
@@ -140,7 +156,7 @@ std::string TrainModel(const Corpus& corpus, const std::vector<int>& vecTrain,
     const double nMedian = vecSorted[C / 2];
     std::string sLine;
     for (size_t c = 0; c < C; ++c) {
-      const double w = vecW[c] - nMedian;
+      const double w = options.nScale * (vecW[c] - nMedian);
       if (std::fabs(w) < options.nDrop) continue;
       const std::string s = Number(w);
       if (s == "0") continue;

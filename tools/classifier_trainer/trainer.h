@@ -1,6 +1,7 @@
 // Training of the topic model: multinomial naive Bayes over binary n-gram
 // features, and a softmax regression over the same features trained with
-// AdaGrad; the model is their sum, weighted (one linear model, see
+// AdaGrad (the mean of a few runs in different orders); the model is their
+// sum, weighted (one linear model, see
 // classifier/topic_model.h). Naive Bayes carries the rare n-grams well, the
 // regression corrects the evidence that NB counts twice.
 #ifndef KAVEL_TOOLS_CLASSIFIER_TRAINER_TRAINER_H_
@@ -19,8 +20,10 @@ struct TrainOptions {
   double nBayes = 0.2;     // weight of naive Bayes in the sum
   double nRate = 0.1;      // AdaGrad step
   int nEpochs = 10;
+  int nRuns = 3;           // regression runs averaged (different orders)
   uint32_t nSeed = 13;     // order of the training passes
   double nDrop = 0.05;     // stored weights smaller than this are dropped
+  double nScale = 1.0;     // every stored number is multiplied by this (calibration)
 };
 
 // Trains on the texts vecTrain of the corpus and returns the model in its
