@@ -108,7 +108,8 @@ int CKeyWordFinder::GetWord(const char* sLine, int nCount, result_t* result, int
     if (nHandle < 0) {
       _tWordAV entry(sText, sPos, iPos, 1);
       entry.original_word = sBase;
-      if (sPos.size() >= 2 && sPos[0] == 'x') {
+      // A text holding "#" cannot be an entry of a "#"-separated result.
+      if ((sPos.size() >= 2 && sPos[0] == 'x') || sText.find('#') != std::string::npos) {
         entry.is_stopword = true;
       } else if (m_bEnglishText) {
         const char c = sPos.empty() ? 0 : sPos[0];
