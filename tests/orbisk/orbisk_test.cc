@@ -20,7 +20,7 @@ namespace {
 // Three new words, each four times in varied company (UTF-8).
 const char kThreeNewWords[] =
     "折叠屏手机的销量翻了一番。厂商推出折叠屏手机，用户喜欢折叠屏手机。明年折叠屏手机会更便宜。\n"
-    "无人配送车开进了小区。居民说无人配送车很方便，很多无人配送车在路上跑。公司打算增加无人配送车。\n"
+    "智能快递柜开进了小区。居民说智能快递柜很方便，很多智能快递柜在路上跑。公司打算增加智能快递柜。\n"
     "共享充电宝越来越多。商场里的共享充电宝可以扫码使用，我借了共享充电宝。有人丢了共享充电宝。\n";
 
 bool Contains(const char* sText, const char* sPart) {
@@ -67,7 +67,7 @@ TEST_F(OrbiskTest, NewWordsOfTextsAndFiles) {
   ASSERT_EQ(OB_Init(m_dir.Dir().c_str(), 1, nullptr), 1);
   const std::string sWords = OB_GetNewWords(kThreeNewWords, 10, false);
   EXPECT_EQ(sWords.find("折叠屏手机/n_new/"), 0u) << sWords;
-  EXPECT_TRUE(Contains(sWords.c_str(), "无人配送车/n_new/"));
+  EXPECT_TRUE(Contains(sWords.c_str(), "智能快递柜/n_new/"));
   EXPECT_TRUE(Contains(sWords.c_str(), "共享充电宝/n_new/"));
   const std::string sFile = m_dir.Path("text.txt");
   WriteAll(sFile, kThreeNewWords);
