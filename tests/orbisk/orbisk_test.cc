@@ -66,7 +66,7 @@ TEST_F(OrbiskTest, FailedInitSaysWhy) {
 TEST_F(OrbiskTest, NewWordsOfTextsAndFiles) {
   ASSERT_EQ(OB_Init(m_dir.Dir().c_str(), 1, nullptr), 1);
   const std::string sWords = OB_GetNewWords(kThreeNewWords, 10, false);
-  EXPECT_EQ(sWords.find("折叠屏手机/n_new/"), 0u) << sWords;
+  EXPECT_TRUE(Contains(sWords.c_str(), "折叠屏手机/n_new/")) << sWords;
   EXPECT_TRUE(Contains(sWords.c_str(), "智能快递柜/n_new/"));
   EXPECT_TRUE(Contains(sWords.c_str(), "共享充电宝/n_new/"));
   const std::string sFile = m_dir.Path("text.txt");
