@@ -7,6 +7,8 @@
 #ifndef KAVEL_ENGINE_KAVEL_H_
 #define KAVEL_ENGINE_KAVEL_H_
 
+#include <cstddef>
+
 #include "system/result.h"
 
 #define KAVEL_INTERNAL __attribute__((visibility("hidden")))
@@ -125,6 +127,10 @@ KAVEL_INTERNAL const char* KAVEL_GetNewWords(const char* sLine, int nMaxKeyLimit
 // worker. New words of the file named sLine.
 KAVEL_INTERNAL const char* KAVEL_GetFileNewWords(const char* sLine, int nMaxKeyLimit = 50,
                                                  bool bWeightOut = false);
+
+// worker. Fingerprint of a text: a hash of its six leading keywords, ranked
+// without the user dictionary; 0 when stopped or the text has no words.
+KAVEL_INTERNAL unsigned long KAVEL_FingerPrint(const char* sLine);
 
 // first processor. The batch: statistics accumulated over many texts and
 // files. Start empties it (1; 0 when stopped); AddFile adds a file (its
