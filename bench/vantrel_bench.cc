@@ -7,7 +7,11 @@
 // The documents are cut from the shared bakeoff test text (news, UTF-8) at
 // line ends; KAVEL_BENCH_TEXT and KAVEL_BENCH_DATA override the text file and
 // the directory holding "Data". Reports documents per second and MB/s (10^6
-// bytes of input per second of wall time) for each size and thread count.
+// bytes of input per second of wall time) for each size and thread count,
+// and MB per CPU second of the analysing threads, which other load on the
+// machine does not change.
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -43,17 +47,25 @@ std::vector<std::string> CutDocuments(const std::string& sText, size_t nSize) {
 struct Rate {
   double dDocsPerSecond;
   double dMBPerSecond;
+  double dMBPerCpuSecond;
 };
+
+double ThreadCpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
 
 // Each thread analyses documents in turn (thread t starts at document t)
 // until the time is up.
 Rate Run(const std::vector<std::string>& vecDocs, int nThreads, double dSeconds) {
-  std::atomic<long> nDocs(0), nBytes(0);
+  std::atomic<long> nDocs(0), nBytes(0), nCpuMicros(0);
   std::atomic<bool> bStop(false);
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::thread> vecThreads;
   for (int t = 0; t < nThreads; ++t) {
     vecThreads.emplace_back([&, t] {
+      const double dCpuStart = ThreadCpuSeconds();
       for (size_t i = t; !bStop.load(std::memory_order_relaxed); i += nThreads) {
         const std::string& sDoc = vecDocs[i % vecDocs.size()];
         DOC_PARSER_HANDLE h = VT_ParseDocE(sDoc.c_str(), "", true, 0xffff);
@@ -65,6 +77,7 @@ Rate Run(const std::vector<std::string>& vecDocs, int nThreads, double dSeconds)
         nDocs++;
         nBytes += static_cast<long>(sDoc.size());
       }
+      nCpuMicros += static_cast<long>((ThreadCpuSeconds() - dCpuStart) * 1e6);
     });
   }
   std::this_thread::sleep_for(std::chrono::duration<double>(dSeconds));
@@ -72,7 +85,7 @@ Rate Run(const std::vector<std::string>& vecDocs, int nThreads, double dSeconds)
   for (std::thread& thread : vecThreads) thread.join();
   const double dElapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return {nDocs / dElapsed, nBytes / dElapsed / 1e6};
+  return {nDocs / dElapsed, nBytes / dElapsed / 1e6, nBytes / (nCpuMicros / 1e6) / 1e6};
 }
 
 }  // namespace
@@ -90,7 +103,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "VT_Init failed: %s\n", VT_GetLastErrMsg());
     return 1;
   }
-  printf("%-8s %-8s %12s %10s %12s\n", "size", "threads", "documents/s", "MB/s", "vs 1 thread");
+  printf("%-8s %-8s %12s %10s %12s %12s\n", "size", "threads", "documents/s", "MB/s",
+         "vs 1 thread", "MB/CPU-s");
   for (size_t nSize : {size_t(2000), size_t(100000)}) {
     const std::vector<std::string> vecDocs = CutDocuments(ss.str(), nSize);
     Run(vecDocs, 1, dSeconds / 5);  // warm the pool and the caches
@@ -98,8 +112,8 @@ int main(int argc, char** argv) {
     for (int nThreads : {1, 2}) {
       const Rate rate = Run(vecDocs, nThreads, dSeconds);
       if (nThreads == 1) dOne = rate.dMBPerSecond;
-      printf("%-8zu %-8d %12.1f %10.2f %12.2f\n", nSize, nThreads, rate.dDocsPerSecond,
-             rate.dMBPerSecond, rate.dMBPerSecond / dOne);
+      printf("%-8zu %-8d %12.1f %10.2f %12.2f %12.2f\n", nSize, nThreads, rate.dDocsPerSecond,
+             rate.dMBPerSecond, rate.dMBPerSecond / dOne, rate.dMBPerCpuSecond);
       fflush(stdout);
     }
   }
