@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_data.h"
 #include "engine/kavel.h"
 #include "segment/engine_globals.h"
 #include "system/main_system.h"
@@ -35,65 +36,9 @@ namespace {
 
 enum Mode { kSegmentOnly = 0, kFull = 1 };
 
-std::string Env(const char* sName, const char* sDefault) {
-  const char* s = getenv(sName);
-  return s != nullptr && s[0] != 0 ? s : sDefault;
-}
-
-std::string ReadAll(const std::string& sPath) {
-  std::ifstream in(sPath, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-// Configure.xml with Log off and, for segmentation only, Tagger and Person off.
-std::string Configure(const std::string& sOrig, Mode mode) {
-  std::string s = sOrig;
-  auto set = [&s](const std::string& sItem, const char* sValue) {
-    const std::string sOpen = "<" + sItem + ">", sClose = "</" + sItem + ">";
-    const size_t a = s.find(sOpen);
-    const size_t b = a == std::string::npos ? a : s.find(sClose, a);
-    if (b == std::string::npos) {
-      const size_t e = s.find("</Configure>");
-      if (e != std::string::npos) s.insert(e, sOpen + sValue + sClose + "\n");
-      return;
-    }
-    s.replace(a + sOpen.size(), b - a - sOpen.size(), sValue);
-  };
-  set("Log", "off");
-  if (mode == kSegmentOnly) {
-    set("Tagger", "off");
-    set("Person", "off");
-  }
-  return s;
-}
-
-// A temporary directory holding "Data" for the mode; empty on failure.
-std::string MakeDataDir(Mode mode) {
-  const std::string sSrc = Env("KAVEL_BENCH_DATA", KAVEL_BENCH_DATA_DIR) + "/Data";
-  std::string sTemplate = "/tmp/kavel_bench_XXXXXX";
-  if (mkdtemp(&sTemplate[0]) == nullptr) return std::string();
-  const std::string sData = sTemplate + "/Data";
-  if (mkdir(sData.c_str(), 0755) != 0) return std::string();
-  DIR* pDir = opendir(sSrc.c_str());
-  if (pDir == nullptr) return std::string();
-  while (dirent* pEntry = readdir(pDir)) {
-    const std::string sName = pEntry->d_name;
-    if (sName == "." || sName == ".." || sName == "Configure.xml") continue;
-    if (symlink((sSrc + "/" + sName).c_str(), (sData + "/" + sName).c_str()) != 0) {
-      closedir(pDir);
-      return std::string();
-    }
-  }
-  closedir(pDir);
-  std::ofstream(sData + "/Configure.xml") << Configure(ReadAll(sSrc + "/Configure.xml"), mode);
-  return sTemplate;
-}
-
 std::string DataDir(Mode mode) {
   static std::string sDirs[2];
-  if (sDirs[mode].empty()) sDirs[mode] = MakeDataDir(mode);
+  if (sDirs[mode].empty()) sDirs[mode] = MakeDataDir(mode == kSegmentOnly, KAVEL_BENCH_DATA_DIR);
   return sDirs[mode];
 }
 
@@ -119,48 +64,10 @@ bool Engine(Mode mode, int nEncoding) {
   return true;
 }
 
-std::string ToGbk(const std::string& sUtf8) {
-  iconv_t cd = iconv_open("GBK", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
-  std::string sOut(sUtf8.size() * 2 + 16, '\0');
-  char* pIn = const_cast<char*>(sUtf8.data());
-  size_t nIn = sUtf8.size();
-  char* pOut = &sOut[0];
-  size_t nOut = sOut.size();
-  const size_t r = iconv(cd, &pIn, &nIn, &pOut, &nOut);
-  iconv_close(cd);
-  if (r == static_cast<size_t>(-1)) return std::string();
-  sOut.resize(sOut.size() - nOut);
-  return sOut;
-}
-
-struct Corpus {
-  std::vector<std::string> vecUtf8;  // non-empty lines
-  std::vector<std::string> vecGbk;
-  size_t nUtf8Bytes = 0;
-};
-
-const Corpus& Text() {
-  static const Corpus corpus = [] {
-    Corpus c;
-    std::istringstream in(ReadAll(Env("KAVEL_BENCH_TEXT", KAVEL_BENCH_TEXT_FILE)));
-    std::string sLine;
-    while (std::getline(in, sLine)) {
-      if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();
-      if (sLine.empty()) continue;
-      c.vecGbk.push_back(ToGbk(sLine));
-      c.vecUtf8.push_back(std::move(sLine));
-      c.nUtf8Bytes += c.vecUtf8.back().size();
-    }
-    return c;
-  }();
-  return corpus;
-}
-
 // One paragraph of at least nBytes of UTF-8 made of the text's lines joined
 // without breaks, cut at a character boundary.
 std::string Paragraph(size_t nBytes) {
-  const Corpus& c = Text();
+  const Corpus& c = Text(KAVEL_BENCH_TEXT_FILE);
   std::string s;
   while (s.size() < nBytes && c.nUtf8Bytes > 0)
     for (const std::string& sLine : c.vecUtf8) {
@@ -183,7 +90,7 @@ void AddRate(benchmark::State& state, size_t nBytes) {
 // nEncoding 1 feeds UTF-8, 0 the GBK copy.
 void Throughput(benchmark::State& state, int nEncoding) {
   const Mode mode = static_cast<Mode>(state.range(0));
-  const Corpus& c = Text();
+  const Corpus& c = Text(KAVEL_BENCH_TEXT_FILE);
   if (c.vecUtf8.empty()) return state.SkipWithError("no input text");
   if (!Engine(mode, nEncoding)) return state.SkipWithError(KAVEL_GetLastErrorMsg());
   const std::vector<std::string>& vecLines = nEncoding == 1 ? c.vecUtf8 : c.vecGbk;

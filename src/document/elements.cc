@@ -1,4 +1,5 @@
 // The element lists of a document: appending names, authors and persons.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,30 @@ const char kIntern[] = "\xCA\xB5\xCF\xB0\xC9\xFA";  // "实习生"
 const char kPhoto[] = "\xC9\xE3";                // "摄"
 const long kNoMarker = 1000;
 }  // namespace
+
+void CKeyWordFinder::AppendText(const char* sLine, size_t nLen) {
+  if (m_sText.size() > kMaxTextBytes) ClearText();
+  m_sText.append(sLine, nLen);
+  m_sText.push_back(' ');
+}
+
+void CKeyWordFinder::ClearText() {
+  m_sText.clear();
+  m_marks.nTextSize = static_cast<size_t>(-1);
+}
+
+const CKeyWordFinder::AuthorMarks& CKeyWordFinder::Marks() {
+  if (m_marks.nTextSize == m_sText.size()) return m_marks;
+  m_marks.nTextSize = m_sText.size();
+  m_marks.nReporter = GbkFind(m_sText, kReporter);
+  m_marks.nAuthor = GbkFind(m_sText, kAuthor);
+  m_marks.nIntern = GbkFind(m_sText, kIntern);
+  m_marks.vecPhoto.clear();
+  for (size_t n = GbkFind(m_sText, kPhoto); n != std::string::npos;
+       n = GbkFind(m_sText, kPhoto, n + 2))
+    m_marks.vecPhoto.push_back(n);
+  return m_marks;
+}
 
 const char* CKeyWordFinder::GetExtractElement(int nType) const {
   return m_pVantrelData->GetElement(nType);
@@ -52,30 +77,29 @@ void CKeyWordFinder::SetExtractName(int nType, int nCurHandle, int nScore) {
 void CKeyWordFinder::RecognizeAuthor(std::vector<_tWordAV>& vecWordAV, int i) {
   if (i < 0 || static_cast<size_t>(i) >= vecWordAV.size()) return;
   const std::string& sName = vecWordAV[i].word;
+  if (m_nFuncRequired & FUNC_PERSON) AppendToList(EXTRACT_PERSON, sName, 1, true);
+  // Only authorship needs the name's place in the text.
+  if (!(m_nFuncRequired & FUNC_AUTHOR)) return;
   const size_t nName = GbkFind(m_sText, sName);
   const bool bFound = nName != std::string::npos;
   long d = kNoMarker;
   if (bFound) {
+    // Marker offsets are those of first occurrences; differences are signed.
+    const AuthorMarks& marks = Marks();
     const long nAt = static_cast<long>(nName);
-    size_t nMarker = GbkFind(m_sText, kReporter);
-    if (nMarker != std::string::npos && nAt - static_cast<long>(nMarker) < d)
-      d = nAt - static_cast<long>(nMarker) - 4;
-    nMarker = GbkFind(m_sText, kAuthor);
-    if (nMarker != std::string::npos && nAt - static_cast<long>(nMarker) < d)
-      d = nAt - static_cast<long>(nMarker) - 4;
-    nMarker = GbkFind(m_sText, kIntern);
-    if (d > 0 && nMarker != std::string::npos && nAt - static_cast<long>(nMarker) < d)
-      d = nAt - static_cast<long>(nMarker) - 6;
-    nMarker = GbkFind(m_sText, kPhoto, nName);
-    if (d > 0 && nMarker != std::string::npos && static_cast<long>(nMarker) - nAt < d)
-      d = static_cast<long>(nMarker) - nAt;
+    if (marks.nReporter != std::string::npos && nAt - static_cast<long>(marks.nReporter) < d)
+      d = nAt - static_cast<long>(marks.nReporter) - 4;
+    if (marks.nAuthor != std::string::npos && nAt - static_cast<long>(marks.nAuthor) < d)
+      d = nAt - static_cast<long>(marks.nAuthor) - 4;
+    if (d > 0 && marks.nIntern != std::string::npos && nAt - static_cast<long>(marks.nIntern) < d)
+      d = nAt - static_cast<long>(marks.nIntern) - 6;
+    // The first photo mark from the start of the name on.
+    auto it = std::lower_bound(marks.vecPhoto.begin(), marks.vecPhoto.end(), nName);
+    if (d > 0 && it != marks.vecPhoto.end() && static_cast<long>(*it) - nAt < d)
+      d = static_cast<long>(*it) - nAt;
   }
-  if (m_nFuncRequired & FUNC_AUTHOR) {
-    const char* pAuthors = m_pVantrelData->GetElement(EXTRACT_AUTHOR);
-    const bool bNoAuthor = pAuthors[0] == 0;
-    const bool bAuthor = (d >= 0 && d <= 10) || (bFound && nName <= 29 && bNoAuthor) ||
-                         (bFound && nName + 20 > m_sText.size() && bNoAuthor);
-    if (bAuthor) AppendToList(EXTRACT_AUTHOR, sName, 1, false);
-  }
-  if (m_nFuncRequired & FUNC_PERSON) AppendToList(EXTRACT_PERSON, sName, 1, true);
+  const bool bNoAuthor = m_pVantrelData->GetElement(EXTRACT_AUTHOR)[0] == 0;
+  const bool bAuthor = (d >= 0 && d <= 10) || (bFound && nName <= 29 && bNoAuthor) ||
+                       (bFound && nName + 20 > m_sText.size() && bNoAuthor);
+  if (bAuthor) AppendToList(EXTRACT_AUTHOR, sName, 1, false);
 }

@@ -260,6 +260,21 @@ class CKeyWordFinder {
   std::vector<int> m_vecSelectedWordID;
   CEnglish* m_pEnglishParser = nullptr;
 
+  // Where the author markers first occur in the accumulated text (photo
+  // marks: every occurrence), valid while the text keeps nTextSize bytes.
+  struct AuthorMarks {
+    size_t nTextSize = static_cast<size_t>(-1);
+    size_t nReporter = 0;
+    size_t nAuthor = 0;
+    size_t nIntern = 0;
+    std::vector<size_t> vecPhoto;
+  };
+  // Appends a scanned line and a blank to the accumulated text, emptying it
+  // first once it is longer than kMaxTextBytes.
+  void AppendText(const char* sLine, size_t nLen);
+  void ClearText();
+  const AuthorMarks& Marks();
+  AuthorMarks m_marks;
   // Joined texts that SetNewWord refused for want of adjacent occurrences.
   std::unordered_set<std::string> m_setRefused;
   // Work state of the running scan.

@@ -64,7 +64,7 @@ const char* CKeyWordFinder::GenerateResultString(int nMaxLim, std::vector<_tWord
       m_sLine = w.word + "/" + w.pos + sNumbers;
     }
   }
-  m_sText.clear();
+  ClearText();
   if (bFormatJson) {
     Json::StyledWriter writer;
     m_sLine = writer.write(root);

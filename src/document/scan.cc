@@ -135,9 +135,7 @@ size_t CKeyWordFinder::Scan(const char* sLine, int nCount, result_t* result) {
   m_nLineLen = sLine != nullptr ? strlen(sLine) : 0;
   m_nDocLength += m_nLineLen;
   if (nCount <= 0 || result == nullptr || m_nLineLen == 0) return 0;
-  if (m_sText.size() > kMaxTextBytes) m_sText.clear();
-  m_sText.append(sLine, m_nLineLen);
-  m_sText.push_back(' ');
+  AppendText(sLine, m_nLineLen);
   if (!BelowWordLimit()) return static_cast<size_t>(-1);
 
   const int nEnd = SentenceEndHandle();

@@ -14,9 +14,7 @@ size_t CKeyWordFinder::Scan(const char* sLine, CEnglish* pEnglishParser) {
     return 0;
   // The document length counts Chinese text only.
   m_nLineLen = strlen(sLine);
-  if (m_sText.size() > kMaxTextBytes) m_sText.clear();
-  m_sText.append(sLine, m_nLineLen);
-  m_sText.push_back(' ');
+  AppendText(sLine, m_nLineLen);
   if (!BelowWordLimit()) return static_cast<size_t>(-1);
 
   const std::vector<english_term_result>& vecTerms = pEnglishParser->GetResult();

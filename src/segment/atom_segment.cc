@@ -58,9 +58,9 @@ const char* CPreProcess::AtomSegment(const char* sLine, int nStart) {
   if (sLine == nullptr) return nullptr;
   int i = std::max(nStart, 0);
   AtomState state;
-  m_vecAtom.push_back(MarkerAtom(i, gSent_StartID, 120));
+  m_vecAtom.push_back(MarkerAtom(i, gSent_StartID, kTypeSentenceStart));
   while (sLine[i] != 0 && !state.bSentenceEnd) i = NextAtom(sLine, i, state);
-  m_vecAtom.push_back(MarkerAtom(i, gSent_EndID, 121));
+  m_vecAtom.push_back(MarkerAtom(i, gSent_EndID, kTypeSentenceEnd));
   m_pAtom = m_vecAtom.data();
   m_nAtomSize = static_cast<int>(m_vecAtom.size());
   return sLine + i;
@@ -82,7 +82,7 @@ int CPreProcess::NextAtom(const char* sLine, int i, AtomState& state) {
     int nWord = std::max(std::max(nField, nUser), 0);
     if (nWord > 0) {
       atom.end = i + nWord;
-      atom.type = 101;
+      atom.type = kTypeDictWord;
       atom.handle = -1;
       bPrior = true;
     }

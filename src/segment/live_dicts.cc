@@ -85,7 +85,8 @@ bool InDictReadScope() { return t_nReadDepth > 0 && t_nWriteDepth == 0; }
 int AddUserEntry(const char* sEntry) {
   if (sEntry == nullptr || sEntry[0] == 0) return -1;
   if (InDictReadScope()) {
-    t_vecQueued.emplace_back(sEntry);
+    // A word the dictionary has already costs no writer turn at the end.
+    if (g_pUserDict == nullptr || g_pUserDict->Find(sEntry) < 0) t_vecQueued.emplace_back(sEntry);
     return 0;
   }
   CDictWriteScope writer;

@@ -67,7 +67,7 @@ const char* CPreProcess::FullSegment(const char* sLine, int nStart) {
     int nCount = 1;
     bool bAlone = (IsSpecial(atom.handle, gUnknown_m_ID) && atom.type != 9) ||
                   IsSpecial(atom.handle, gUnknown_t_ID) || IsSpecial(atom.handle, gUnknown_x_ID) ||
-                  (atom.type >= 1 && atom.type <= 4) || atom.type == 28;
+                  (atom.type >= 1 && atom.type <= 4) || atom.type == kTypeBlank;
     if (!bAlone && m_pCoreDict != nullptr) {
       unsigned int nFound = 0;
       m_pCoreDict->GetWords(sLine + atom.start, &m_pVecCandidateHandle, &m_pVecCandidatePosition,
@@ -107,7 +107,7 @@ int CPreProcess::GetCharVector(const char* sLine, std::vector<std::string>& vecC
   AtomSegment(sLine, 0);
   for (int k = 0; k < m_nAtomSize; k++) {
     const word_t& atom = m_pAtom[k];
-    if (atom.type > 119 || atom.type == 28 || (bStopRemove && atom.type <= 6)) continue;
+    if (atom.type >= kTypeSentenceStart || atom.type == kTypeBlank || (bStopRemove && atom.type <= 6)) continue;
     vecChar.emplace_back(sLine + atom.start, atom.end - atom.start);
   }
   return static_cast<int>(vecChar.size());

@@ -2,6 +2,14 @@
 #ifndef KAVEL_SEGMENT_WORD_TYPES_H_
 #define KAVEL_SEGMENT_WORD_TYPES_H_
 
+// Types of words and atoms (word_t::type) beyond the character types of the
+// character table: what each stage writes for the words it makes.
+const unsigned char kTypeBlank = 28;          // a run of blanks (character type)
+const unsigned char kTypeDictWord = 101;      // a user or field word taken whole
+const unsigned char kTypePerson = 102;        // a person name the recogniser merged
+const unsigned char kTypeSentenceStart = 120; // the sentence-start marker
+const unsigned char kTypeSentenceEnd = 121;   // the sentence-end marker, or a line break
+
 // One word or atom of a sentence.
 struct word_t {
   int handle = -1;              // core-dictionary handle, a placeholder handle, or -1

@@ -11,10 +11,6 @@
 #include "tagger/pos_map.h"
 
 namespace {
-const unsigned char kTypeBlank = 28;
-const unsigned char kTypeStart = 120;
-const unsigned char kTypeEnd = 121;
-const unsigned char kTypePerson = 102;
 const unsigned char kTagEnglish = 93;
 
 bool IsUnknownClass(int nHandle) {
@@ -73,7 +69,7 @@ int CMainSystem::Output(const char* pLine, word_t* pWords, int nWordCount, int n
     record.length = nLen;
 
     if (IsUnknownClass(word.handle)) record.word_ID = -1;
-    if (word.type == kTypeBlank || word.type == kTypeStart || word.type == kTypeEnd) {
+    if (word.type == kTypeBlank || word.type == kTypeSentenceStart || word.type == kTypeSentenceEnd) {
       record.word_ID = -1;
       record.sPOS[0] = 0;
     } else if (bTag) {

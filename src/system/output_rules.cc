@@ -16,7 +16,6 @@
 #include "tagger/pos_map.h"
 
 namespace {
-const unsigned char kTypeDictWord = 101;
 const unsigned char kTagNoDictTag = 21;
 const unsigned char kTagReduplication = 18;
 const unsigned char kTagMention = 24;
@@ -31,7 +30,7 @@ bool IsAddressType(unsigned char nType) {
 }
 bool IsDigitType(unsigned char nType) { return nType == 29 || nType == 7 || nType == 5; }
 bool EndsMention(unsigned char nType) {
-  return nType == 121 || nType == 1 || nType == 2 || nType == 4 || nType == 28;
+  return nType == kTypeSentenceEnd || nType == 1 || nType == 2 || nType == 4 || nType == kTypeBlank;
 }
 bool IsTimeWord(const word_t& word) {
   return gUnknown_t_ID >= 0 && word.handle == gUnknown_t_ID;

@@ -17,8 +17,6 @@
 namespace {
 // Texts longer than this are processed line by line.
 const size_t kLongTextBytes = 100;
-const unsigned char kTypeStart = 120;
-const unsigned char kTypeEnd = 121;
 
 bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -161,7 +159,7 @@ int CMainSystem::SegmentParagraph(const char* sLine, int nLen, bool bPOStagged) 
       blank.start = nPos;
       blank.end = nBlankEnd;
       blank.handle = -1;
-      blank.type = kTypeEnd;
+      blank.type = kTypeSentenceEnd;
       blank.POS_id = 1;
       m_vecWords.push_back(blank);
       nPos = nBlankEnd;
@@ -183,7 +181,7 @@ int CMainSystem::SegmentParagraph(const char* sLine, int nLen, bool bPOStagged) 
       m_pTagger->Tagging(pWords, nCount);
     int nCovered = nPos;
     for (int k = 0; k < nCount; ++k) {
-      if (pWords[k].type == kTypeStart || pWords[k].type == kTypeEnd) continue;
+      if (pWords[k].type == kTypeSentenceStart || pWords[k].type == kTypeSentenceEnd) continue;
       m_vecWords.push_back(pWords[k]);
       if (pWords[k].end > nCovered) nCovered = pWords[k].end;
     }

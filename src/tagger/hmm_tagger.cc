@@ -8,7 +8,6 @@
 namespace {
 
 const double kEmissionSmoothing = 0.02;
-const unsigned char kPersonNameType = 102;
 
 bool IsPunctuationType(unsigned char nType) { return nType >= 1 && nType <= 4; }
 
@@ -103,7 +102,7 @@ int CHMMTagger::Tagging(word_t* pWords, int nCount) {
     // An absent name handle (-1) must not catch the words without a handle.
     if (gUnknown_nr_ID >= 0 && w.handle == gUnknown_nr_ID) {
       w.POS_id = w.type;
-      w.type = kPersonNameType;
+      w.type = kTypePerson;
     }
     nCur = m_pPrevIdx[m_pFirstCandidate[i] + nCur];
   }

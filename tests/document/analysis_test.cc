@@ -134,6 +134,20 @@ TEST_F(AnalysisTest, EnglishWordsMergeByCaseAndBaseForm) {
   EXPECT_STREQ(m_pSystem->GetSummary(kEnglishNews, 0, 0.5, false), "");
 }
 
+TEST_F(AnalysisTest, HtmlIsReducedToTextBeforeTheScan) {
+  std::string sPage = "<html><body><p>";
+  while (sPage.size() < 1000) sPage += "厂商推出<b>折叠屏手机</b>，用户喜欢折叠屏手机。";
+  sPage += "</p></body></html>";
+  std::unique_ptr<CKeyWordFinder> pFinder(new CKeyWordFinder(g_pUnigram, nullptr, FUNC_KEYWORD));
+  m_pSystem->Scan(sPage.c_str(), pFinder.get(), false, true, true);
+  // The plain text (caller's encoding) outgrows the 601-byte element.
+  const std::string sPlain = pFinder->GetExtractElement(EXTRACT_TEXT);
+  EXPECT_GT(sPlain.size(), 600u);
+  EXPECT_EQ(sPlain.find('<'), std::string::npos);
+  EXPECT_GE(pFinder->FindWord(Gbk("手机").c_str()), 0);
+  for (const char* sMarkup : {"<b>", "b", "p", "html", "body"}) EXPECT_EQ(pFinder->FindWord(sMarkup), -1);
+}
+
 TEST_F(AnalysisTest, SummaryChoosesSentencesWithinTheBudget) {
   struct Case {
     const char* sText;

@@ -1,0 +1,272 @@
+// kavel-words: keywords, new words and summaries of texts from the command
+// line.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <json/json.h>
+
+#include "engine/kavel.h"
+#include "segment/engine_globals.h"
+#include "system/main_system.h"
+
+namespace {
+const char kUsage[] =
+    "Usage: kavel-words COMMAND [options] [FILE...]\n"
+    "Analyses the text of each FILE (standard input when none or \"-\").\n"
+    "\n"
+    "Commands:\n"
+    "  keywords   ranked keywords of each text\n"
+    "  newwords   new words of each text: terms the dictionaries lack\n"
+    "  batch      new words of all the FILEs together, read as one batch\n"
+    "  summary    extractive summary of each text\n"
+    "\n"
+    "Options:\n"
+    "  -n, --limit N        at most N entries (default 10; -1: every entry\n"
+    "                       scoring at least 1)\n"
+    "  -l, --length N       summary budget in bytes of GBK text (default 400)\n"
+    "  -r, --ratio R        summary budget as a share of the text (0 < R <= 1)\n"
+    "      --json           one JSON object per text instead of the entries\n"
+    "                       \"word/tag/weight/count#\"\n"
+    "  -e, --encoding CODE  encoding of texts and results: utf8 (default), or an\n"
+    "                       engine code: 0 GBK, 1 UTF-8, 2 BIG5, 3, 4, -1 detect\n"
+    "      --data DIR       directory that holds \"Data\" (default: the build\n"
+    "                       directory of this program, else the current directory)\n"
+    "  -h, --help           this text\n";
+
+enum class Command { kKeywords, kNewWords, kBatch, kSummary };
+
+struct Options {
+  Command command = Command::kKeywords;
+  int nLimit = 10;
+  int nLength = 400;
+  double dRatio = 0;
+  bool bJson = false;
+  int nEncoding = 1;
+  std::string sDataDir;
+  std::vector<std::string> vecFiles;
+};
+
+bool HasData(const std::string& sDir) {
+  struct stat info;
+  return stat((sDir + "/Data/Configure.xml").c_str(), &info) == 0;
+}
+
+// The nearest directory above the executable that holds "Data", else ".".
+std::string DefaultDataDir() {
+  char sExe[4096];
+  const ssize_t n = readlink("/proc/self/exe", sExe, sizeof(sExe) - 1);
+  if (n > 0) {
+    sExe[n] = 0;
+    std::string sDir(sExe);
+    for (int k = 0; k < 6; ++k) {
+      const size_t nSlash = sDir.find_last_of('/');
+      if (nSlash == std::string::npos || nSlash == 0) break;
+      sDir.resize(nSlash);
+      if (HasData(sDir)) return sDir;
+    }
+  }
+  return ".";
+}
+
+bool ParseInt(const std::string& sText, long nLow, long nHigh, int& nOut) {
+  char* pEnd = nullptr;
+  const long n = strtol(sText.c_str(), &pEnd, 10);
+  if (sText.empty() || *pEnd != 0 || n < nLow || n > nHigh) return false;
+  nOut = static_cast<int>(n);
+  return true;
+}
+
+// 0 to go on, 1 to stop with success (help), 2 on a usage error.
+int ParseOptions(int argc, char** argv, Options& options) {
+  if (argc < 2) return 2;
+  const std::string sCommand = argv[1];
+  if (sCommand == "-h" || sCommand == "--help") {
+    fputs(kUsage, stdout);
+    return 1;
+  }
+  if (sCommand == "keywords") options.command = Command::kKeywords;
+  else if (sCommand == "newwords") options.command = Command::kNewWords;
+  else if (sCommand == "batch") options.command = Command::kBatch;
+  else if (sCommand == "summary") options.command = Command::kSummary;
+  else return 2;
+  for (int i = 2; i < argc; ++i) {
+    const std::string sArg = argv[i];
+    std::string sValue;
+    const bool bHasValue = i + 1 < argc;
+    if (sArg == "-h" || sArg == "--help") {
+      fputs(kUsage, stdout);
+      return 1;
+    } else if (sArg == "--json") {
+      options.bJson = true;
+    } else if (sArg == "-n" || sArg == "--limit") {
+      if (!bHasValue || !ParseInt(argv[++i], -1, 1000000, options.nLimit)) return 2;
+    } else if (sArg == "-l" || sArg == "--length") {
+      if (!bHasValue || !ParseInt(argv[++i], 1, 100000000, options.nLength)) return 2;
+    } else if (sArg == "-r" || sArg == "--ratio") {
+      if (!bHasValue) return 2;
+      char* pEnd = nullptr;
+      sValue = argv[++i];
+      options.dRatio = strtod(sValue.c_str(), &pEnd);
+      if (sValue.empty() || *pEnd != 0 || !(options.dRatio > 0 && options.dRatio <= 1)) return 2;
+    } else if (sArg == "-e" || sArg == "--encoding") {
+      if (!bHasValue) return 2;
+      sValue = argv[++i];
+      if (sValue == "utf8" || sValue == "utf-8" || sValue == "UTF-8") options.nEncoding = 1;
+      else if (!ParseInt(sValue, -1, 4, options.nEncoding)) return 2;
+    } else if (sArg == "--data") {
+      if (!bHasValue) return 2;
+      options.sDataDir = argv[++i];
+    } else if (sArg.size() > 1 && sArg[0] == '-' && sArg != "-") {
+      return 2;
+    } else {
+      options.vecFiles.push_back(sArg);
+    }
+  }
+  if (options.sDataDir.empty()) options.sDataDir = DefaultDataDir();
+  if (options.vecFiles.empty()) options.vecFiles.push_back("-");
+  return 0;
+}
+
+// The whole content of a file or of standard input ("-"); false when it
+// cannot be read. Text after a NUL byte cannot reach the engine and is cut.
+bool ReadInput(const std::string& sName, std::string& sText) {
+  std::ostringstream out;
+  if (sName == "-") {
+    out << std::cin.rdbuf();
+  } else {
+    FILE* fp = fopen(sName.c_str(), "rb");
+    if (fp == nullptr) return false;
+    char sBuf[65536];
+    size_t n = 0;
+    while ((n = fread(sBuf, 1, sizeof(sBuf), fp)) > 0) out.write(sBuf, n);
+    const bool bError = ferror(fp) != 0;
+    fclose(fp);
+    if (bError) return false;
+  }
+  sText = out.str();
+  sText.resize(strnlen(sText.c_str(), sText.size()));
+  return true;
+}
+
+// Writes one result: the engine's text, or a JSON object naming the input.
+bool WriteResult(const Options& options, const std::string& sName, const char* sResult) {
+  if (sResult == nullptr) sResult = "";
+  if (!options.bJson) return fputs(sResult, stdout) >= 0 && fputc('\n', stdout) != EOF;
+  Json::Value record(Json::objectValue);
+  record["file"] = sName;
+  if (options.command == Command::kSummary) {
+    record["summary"] = sResult;
+  } else {
+    Json::Value entries;
+    Json::Reader reader;
+    if (!reader.parse(sResult, entries) || !entries.isArray()) entries = Json::Value(Json::arrayValue);
+    record["words"] = entries;
+  }
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  builder["emitUTF8"] = true;
+  const std::string sLine = Json::writeString(builder, record);
+  return fputs(sLine.c_str(), stdout) >= 0 && fputc('\n', stdout) != EOF;
+}
+
+// The first nLimit entries of a result (all of them when nLimit is -1).
+std::string LimitEntries(const char* sResult, int nLimit, bool bJson) {
+  std::string sText = sResult != nullptr ? sResult : "";
+  if (nLimit < 0) return sText;
+  if (bJson) {
+    Json::Value entries;
+    Json::Reader reader;
+    if (!reader.parse(sText, entries) || !entries.isArray()) return sText;
+    if (entries.size() > static_cast<unsigned int>(nLimit)) entries.resize(nLimit);
+    return Json::StyledWriter().write(entries);
+  }
+  size_t nEnd = 0;
+  for (int k = 0; k < nLimit && nEnd < sText.size(); ++k) {
+    const size_t nHash = sText.find('#', nEnd);
+    nEnd = nHash == std::string::npos ? sText.size() : nHash + 1;
+  }
+  return sText.substr(0, nEnd);
+}
+
+// Runs the command; returns the exit status.
+int Run(const Options& options) {
+  bool bAllRead = true;
+  auto Fail = [](const std::string& sName) {
+    fprintf(stderr, "kavel-words: cannot read %s\n", sName.c_str());
+  };
+  const bool bJsonEngine = options.bJson;
+  if (options.command == Command::kBatch) {
+    KAVEL_NWI_Start();
+    std::string sText;
+    for (const std::string& sName : options.vecFiles) {
+      if (sName == "-") {
+        if (ReadInput(sName, sText)) KAVEL_NWI_AddMem(sText.c_str());
+        else bAllRead = false;
+      } else if (KAVEL_NWI_AddFile(sName.c_str()) == 0) {
+        Fail(sName);
+        bAllRead = false;
+      }
+    }
+    KAVEL_NWI_Complete();
+    // The batch result lists every new word; the limit is applied here.
+    const std::string sResult = LimitEntries(KAVEL_NWI_GetResult(bJsonEngine), options.nLimit,
+                                             bJsonEngine);
+    if (!WriteResult(options, "batch", sResult.c_str())) return 1;
+    return bAllRead ? 0 : 1;
+  }
+  for (const std::string& sName : options.vecFiles) {
+    std::string sText;
+    if (!ReadInput(sName, sText)) {
+      Fail(sName);
+      bAllRead = false;
+      continue;
+    }
+    const char* sResult = "";
+    switch (options.command) {
+      case Command::kKeywords:
+        sResult = KAVEL_GetKeyWords(sText.c_str(), options.nLimit, bJsonEngine);
+        break;
+      case Command::kNewWords:
+        sResult = KAVEL_GetNewWords(sText.c_str(), options.nLimit, bJsonEngine);
+        break;
+      default:
+        // A one-thread program: the first processor serves the summary.
+        sResult = g_pKAVEL->GetSummary(sText.c_str(), options.nLength, options.dRatio, false);
+        break;
+    }
+    if (!WriteResult(options, sName, sResult)) return 1;
+  }
+  return bAllRead ? 0 : 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  const int nParsed = ParseOptions(argc, argv, options);
+  if (nParsed == 1) return 0;
+  if (nParsed == 2) {
+    fputs(kUsage, stderr);
+    return 2;
+  }
+  if (KAVEL_Init(options.sDataDir.c_str(), options.nEncoding, nullptr) != 1) {
+    fprintf(stderr, "kavel-words: cannot start the engine from %s/Data: %s\n",
+            options.sDataDir.c_str(), KAVEL_GetLastErrorMsg());
+    return 1;
+  }
+  int nStatus = Run(options);
+  if (fflush(stdout) != 0 || ferror(stdout)) {
+    fprintf(stderr, "kavel-words: cannot write the results\n");
+    nStatus = 1;
+  }
+  KAVEL_Exit();
+  return nStatus;
+}

@@ -1,0 +1,83 @@
+// kavel-words run as a program: commands, output forms and exit codes.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include "common/test_files.h"
+#include "system/data_dir.h"
+
+namespace {
+const char kNews[] =
+    "折叠屏手机的销量翻了一番。厂商推出折叠屏手机，用户喜欢折叠屏手机。明年折叠屏手机会更便宜。\n"
+    "无人配送车开进了小区。居民说无人配送车很方便，很多无人配送车在路上跑。公司打算增加无人配送车。\n";
+
+struct ProgramRun {
+  int nStatus;
+  std::string sOut;
+};
+
+class KavelWordsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_sRoot = InitPathOfDataSet();
+    if (m_sRoot.empty()) GTEST_SKIP() << "data set not built";
+    WriteAll(m_dir.Path("news.txt"), kNews);
+  }
+  // Runs the program with the arguments (a shell fragment); standard error
+  // is dropped.
+  ProgramRun Words(const std::string& sArgs) {
+    const std::string sCommand = std::string(KAVEL_WORDS_PROGRAM) + " " + sArgs + " --data " +
+                                 m_sRoot + " 2>/dev/null";
+    FILE* fp = popen(sCommand.c_str(), "r");
+    ProgramRun run{-1, ""};
+    if (fp == nullptr) return run;
+    char sBuf[4096];
+    size_t n = 0;
+    while ((n = fread(sBuf, 1, sizeof(sBuf), fp)) > 0) run.sOut.append(sBuf, n);
+    const int nWait = pclose(fp);
+    run.nStatus = WIFEXITED(nWait) ? WEXITSTATUS(nWait) : -1;
+    return run;
+  }
+  std::string m_sRoot;
+  ScopedTempDir m_dir;
+};
+
+TEST_F(KavelWordsTest, CommandsAndForms) {
+  const std::string sFile = m_dir.Path("news.txt");
+  ProgramRun run = Words("newwords " + sFile);
+  EXPECT_EQ(run.nStatus, 0);
+  EXPECT_EQ(run.sOut.find("折叠屏手机/n_new/"), 0u) << run.sOut;
+  run = Words("keywords -n 3 - < " + sFile);
+  EXPECT_EQ(run.nStatus, 0);
+  EXPECT_EQ(std::count(run.sOut.begin(), run.sOut.end(), '#'), 3) << run.sOut;
+  // Two files in one batch: the counts add up.
+  run = Words("batch -n 1 --json " + sFile + " " + sFile);
+  ASSERT_EQ(run.nStatus, 0);
+  Json::Value record;
+  ASSERT_TRUE(Json::Reader().parse(run.sOut, record)) << run.sOut;
+  ASSERT_EQ(record["words"].size(), 1u);
+  EXPECT_EQ(record["words"][0]["word"].asString(), "折叠屏手机");
+  EXPECT_EQ(record["words"][0]["freq"].asInt(), 8);
+  run = Words("summary --json -l 60 " + sFile);
+  ASSERT_TRUE(Json::Reader().parse(run.sOut, record)) << run.sOut;
+  EXPECT_EQ(record["file"].asString(), sFile);
+  EXPECT_FALSE(record["summary"].asString().empty());
+}
+
+TEST_F(KavelWordsTest, ExitCodes) {
+  EXPECT_EQ(Words("").nStatus, 2);
+  EXPECT_EQ(Words("rank " + m_dir.Path("news.txt")).nStatus, 2);
+  EXPECT_EQ(Words("keywords -n x").nStatus, 2);
+  EXPECT_EQ(Words("summary -r 2").nStatus, 2);
+  // A missing file fails the run but the others are still analysed.
+  const ProgramRun run = Words("keywords " + m_dir.Path("missing.txt") + " " + m_dir.Path("news.txt"));
+  EXPECT_EQ(run.nStatus, 1);
+  EXPECT_NE(run.sOut.find("n_new"), std::string::npos);
+  EXPECT_EQ(Words("keywords " + m_dir.Path("news.txt") + " > /dev/full").nStatus, 1);
+}
+}  // namespace
