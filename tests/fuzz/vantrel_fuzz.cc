@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     fprintf(stderr, "cannot start Vantrel: %s\n", VT_GetLastErrMsg());
     abort();
   }
+  atexit(VT_Exit);  // the workers live until the library stops
   return 0;
 }
 
