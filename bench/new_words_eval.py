@@ -125,14 +125,16 @@ lib.OB_Batch_GetResult.restype = ctypes.c_char_p
 assert lib.OB_Init(sys.argv[2].encode(), 1, None) == 1
 rss_start = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
 lib.OB_Batch_Start()
-t0 = time.perf_counter()
+t0 = time.process_time()
+w0 = time.perf_counter()
 size = lib.OB_Batch_AddFile(sys.argv[3].encode())
-t1 = time.perf_counter()
+t1 = time.process_time()
 result = lib.OB_Batch_GetResult(False) or b""
-t2 = time.perf_counter()
+t2 = time.process_time()
+w2 = time.perf_counter()
 with open(sys.argv[4], "wb") as f:
     f.write(result)
-print(json.dumps({"bytes": size, "add": t1 - t0, "result": t2 - t1,
+print(json.dumps({"bytes": size, "add": t1 - t0, "result": t2 - t1, "wall": w2 - w0,
                   "rss_start_kb": rss_start,
                   "rss_peak_kb": resource.getrusage(resource.RUSAGE_SELF).ru_maxrss}))
 """
@@ -172,9 +174,9 @@ def baseline(build, root, text_file):
     return ranked
 
 
-def score(ranked, removed):
+def score(ranked, removed, sizes):
     rows = []
-    for n in (100, 500, None):
+    for n in sizes:
         top = ranked if n is None else ranked[:n]
         # Each removed word counts once, however often it comes back.
         hits = len(set(top) & removed)
@@ -217,14 +219,17 @@ def main():
     print("  by length: " + ", ".join("%d chars: %d" % kv for kv in sorted(by_len.items())))
     mb = os.path.getsize(text_file) / 1e6
     seconds = full["add"] + full["result"]
-    print("Batch over %.2f MB of UTF-8 text (%d bytes added): add %.1f s, result %.1f s, %.2f MB/s"
-          % (mb, full["bytes"], full["add"], full["result"], mb / seconds))
+    print("Batch over %.2f MB of UTF-8 text (%d bytes added), CPU seconds: add %.1f s, result %.1f s,"
+          " %.2f MB/s (wall %.1f s)" % (mb, full["bytes"], full["add"], full["result"], mb / seconds,
+                                       full["wall"]))
     print("  peak resident memory %.0f MB (%.0f MB after start-up)"
           % (full["rss_peak_kb"] / 1024, full["rss_start_kb"] / 1024))
     half_seconds = half["add"] + half["result"]
     print("  half the text: %.1f s; full / half time = %.2f" % (half_seconds, seconds / half_seconds))
     print("%-12s %-10s %6s %10s %8s" % ("method", "among", "hits", "precision", "recall"))
-    for name, rows in (("new words", score(ranked, removed)), ("pair count", score(base, removed))):
+    sizes = (100, 500, len(ranked), None)
+    for name, rows in (("new words", score(ranked, removed, (100, 500, None))),
+                       ("pair count", score(base, removed, sizes))):
         for row in rows:
             print("%-12s %-10s %6d %10.3f %8.3f" % (name, row["at"], row["hits"], row["precision"],
                                                    row["recall"]))

@@ -9,7 +9,9 @@
 // pool's cost is the difference to ParagraphProcess at one thread. Each
 // figure is the best of three runs of about the seconds given as the first
 // argument (default 1); beside it, in brackets, MB per second of CPU time of
-// all threads together, which a busy machine disturbs less.
+// all threads together, which a busy machine disturbs less. With "direct" as
+// the second argument only the two one-thread rows run, alternated five
+// times.
 //
 // Data and text as for pipeline_bench (KAVEL_BENCH_DATA, KAVEL_BENCH_TEXT).
 #include <algorithm>
@@ -129,6 +131,18 @@ int main(int argc, char** argv) {
                {"WordFreqStat", kWordFreq},
                {"Tokenizer4IR", kTokens},
                {"GetParagraphProcessAWordCount", kWordCount}};
+  if (argc > 2 && strcmp(argv[2], "direct") == 0) {
+    // The pool's own cost only: the two one-thread rates, alternated.
+    for (int k = 0; k < 5; ++k) {
+      const Rates direct = Rate(kDirect, 1, dSeconds);
+      const Rates pool = Rate(kParagraph, 1, dSeconds);
+      printf("direct %6.2f (%5.2f)   pool %6.2f (%5.2f)   pool/direct CPU %.3f\n", direct.dWall,
+             direct.dCpu, pool.dWall, pool.dCpu, direct.dCpu > 0 ? pool.dCpu / direct.dCpu : 0);
+      fflush(stdout);
+    }
+    KAVEL_Exit();
+    return 0;
+  }
   printf("%-30s %15s %15s %15s %15s\n", "MB/s wall (MB/s CPU)", "1 thread", "2 threads",
          "4 threads", "8 threads");
   const Rates direct = Rate(kDirect, 1, dSeconds);

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "lexicon/pdat.h"
-#include "lexicon/trie.h"
 #include "lexicon/unigram.h"
 #include "text/str_token.h"
 
@@ -16,7 +15,6 @@ namespace {
 CKeyWordFinder::CKeyWordFinder(CUnigram* pUnigram, const char* sUserPosLists,
                                unsigned int nFuncRequired)
     : m_nFuncRequired(nFuncRequired), m_pUnigram(pUnigram) {
-  m_trie = new CTrie();
   if (pUnigram != nullptr && pUnigram->GetItemCount() > 0) {
     const int64_t nThreshold =
         static_cast<int64_t>(pUnigram->GetTotalFreq()) * 10 / pUnigram->GetItemCount();
@@ -39,7 +37,6 @@ CKeyWordFinder::CKeyWordFinder(CUnigram* pUnigram, const char* sUserPosLists,
 }
 
 CKeyWordFinder::~CKeyWordFinder() {
-  delete m_trie;
   delete[] m_pVecUserPosHandle;
   delete m_pUserDefPos;
   delete m_pVantrelData;
@@ -51,20 +48,17 @@ void CKeyWordFinder::Reset() {
   m_vecSentInfo.clear();
   m_vecWordIDList.clear();
   m_setRefused.clear();
-  delete m_trie;
-  m_trie = new CTrie();
+  m_index.Clear();
   m_nDocLength = 0;
 }
 
 int CKeyWordFinder::FindWord(const char* sWord) const {
   if (sWord == nullptr || sWord[0] == 0) return -1;
-  return m_trie->Find(sWord, static_cast<unsigned long>(strlen(sWord)));
+  return m_index.Find(sWord, strlen(sWord));
 }
 
 int CKeyWordFinder::AddEntry(const std::string& sWord, _tWordAV&& entry) {
-  if (sWord.empty() || sWord.size() >= static_cast<size_t>(CTrie::kMaxLineLen)) return -1;
-  m_trie->AddTrie(sWord.c_str(), true);
-  const int nHandle = m_trie->Find(sWord.data(), static_cast<unsigned long>(sWord.size()));
+  const int nHandle = m_index.Add(sWord.data(), sWord.size());
   // The index hands out handles in order, so a new word's handle is the
   // size of the word list; anything else means the index refused the text.
   if (nHandle != static_cast<int>(m_vecWordAV.size())) return nHandle;
@@ -73,7 +67,7 @@ int CKeyWordFinder::AddEntry(const std::string& sWord, _tWordAV&& entry) {
 }
 
 int CKeyWordFinder::SentenceEndHandle() {
-  const int nHandle = m_trie->Find(kSentenceEndWord, sizeof(kSentenceEndWord) - 1);
+  const int nHandle = m_index.Find(kSentenceEndWord, sizeof(kSentenceEndWord) - 1);
   if (nHandle >= 0) return nHandle;
   _tWordAV entry(kSentenceEndWord, "", 1, 1);
   entry.original_word = kSentenceEndWord;

@@ -32,11 +32,11 @@
 #include <vector>
 
 #include "document/vantrel_data.h"
+#include "document/word_index.h"
 #include "document/word_stats.h"
 #include "system/result.h"
 
 class CPDAT;
-class CTrie;
 class CUnigram;
 class CEnglish;
 
@@ -246,7 +246,7 @@ class CKeyWordFinder {
   bool m_bEnglishText = false;
   std::vector<_tWordAV> m_vecWordAV;
   std::vector<_tWordAVWeight> m_vecWordAVWeight;
-  CTrie* m_trie = nullptr;
+  CWordIndex m_index;  // per-document index of word texts
   std::vector<int> m_vecWordIDList;
   std::string m_sLine;
   std::vector<_tWordAV> m_vecNewWordInfo;

@@ -6,7 +6,6 @@
 #include "document/key_word_finder.h"
 #include "document/tag_ids.h"
 #include "lexicon/pdat.h"
-#include "lexicon/trie.h"
 #include "lexicon/unigram.h"
 #include "segment/engine_globals.h"
 #include "system/main_system.h"
@@ -101,7 +100,7 @@ int CKeyWordFinder::SetNewWord(int nPrev, int nNext, int nFreq) {
           CMainSystem::GetUniProb(N.word.c_str()) > dLimit)
         return 0;
     }
-    if (m_trie->Find(sJoined.data(), static_cast<unsigned long>(sJoined.size())) >= 0) return 0;
+    if (m_index.Find(sJoined.data(), sJoined.size()) >= 0) return 0;
     if (m_setRefused.count(sJoined) != 0) return 0;
   }
 

@@ -10,7 +10,6 @@
 #include "document/tag_ids.h"
 #include "english/english.h"
 #include "lexicon/pdat.h"
-#include "lexicon/trie.h"
 #include "lexicon/unigram.h"
 #include "segment/engine_globals.h"
 #include "system/main_system.h"
@@ -23,6 +22,14 @@ bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsBreakText(const std::string& sText) {
   for (char c : sText)
     if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  return true;
+}
+
+// An English term of ASCII punctuation marks only ("#", "--", "^^").
+bool IsMarksOnly(const std::string& sText) {
+  if (sText.empty()) return false;
+  for (char c : sText)
+    if (!ispunct(static_cast<unsigned char>(c))) return false;
   return true;
 }
 
@@ -50,11 +57,11 @@ int CKeyWordFinder::GetWord(const char* sLine, int nCount, result_t* result, int
       iPos = term.iPOS;
       nWordId = term.word_ID;
       // The English tables hold no punctuation: ".", "!" and "?" end a
-      // sentence and every one-byte mark is a stop word.
+      // sentence, and every term made of ASCII marks only is a stop word.
       if (term.word_type == kEngSentenceEnd && iPos != tag_id::kLineEnd) {
         sPos = "w";
         iPos = tag_id::kFullStop;
-      } else if (term.word_type == kEngQuoteCommaColon) {
+      } else if (term.word_type == kEngQuoteCommaColon || IsMarksOnly(sText)) {
         sPos = "w";
         iPos = tag_id::kPunctuation;
       }
@@ -96,12 +103,13 @@ int CKeyWordFinder::GetWord(const char* sLine, int nCount, result_t* result, int
   m_nCurPosId = iPos;
 
   int nHandle = 0;
-  if (sText.size() < static_cast<size_t>(CTrie::kMaxLineLen)) {
-    nHandle = m_trie->Find(sText.data(), static_cast<unsigned long>(sText.size()));
+  if (sText.size() < CWordIndex::kMaxBytes) {
+    nHandle = m_index.Find(sText.data(), sText.size());
     if (nHandle < 0) {
       _tWordAV entry(sText, sPos, iPos, 1);
       entry.original_word = sBase;
-      if (sPos.size() >= 2 && sPos[0] == 'x') {
+      // A text holding "#" cannot be an entry of a "#"-separated result.
+      if ((sPos.size() >= 2 && sPos[0] == 'x') || sText.find('#') != std::string::npos) {
         entry.is_stopword = true;
       } else if (m_bEnglishText) {
         const char c = sPos.empty() ? 0 : sPos[0];

@@ -18,7 +18,12 @@ const unsigned int kSlotStep = 5;
 }  // namespace
 
 CKAVEL::CKAVEL() {
-  std::unique_ptr<CMainSystem> pSystem(new CMainSystem());
+  std::unique_ptr<CMainSystem> pSystem;
+  {
+    // The new processor's stages look at the changeable dictionaries.
+    CDictReadScope dicts;
+    pSystem.reset(new CMainSystem());
+  }
   std::lock_guard<std::mutex> lock(g_mutex);
   pSystem->SetPOSmap(g_nPosMap);
   unsigned int nSlot = 1;

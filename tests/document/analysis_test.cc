@@ -12,6 +12,7 @@
 #include "system/data_dir.h"
 #include "system/main_system.h"
 #include "common/gbk_text.h"
+#include "common/test_files.h"
 #include "document_texts.h"
 #include "result_entries.h"
 
@@ -126,7 +127,7 @@ TEST_F(AnalysisTest, EnglishWordsMergeByCaseAndBaseForm) {
   EXPECT_EQ(vecEntries[0].sWord, "apple phone");
   int nApple = 0;
   for (const Entry& entry : vecEntries) {
-    EXPECT_NE(entry.sWord, ".");
+    EXPECT_NE(entry.sWord.find_first_not_of(".#-^"), std::string::npos) << entry.sWord;
     if (entry.sWord == "apple") nApple = entry.nFreq;
   }
   EXPECT_EQ(nApple, 4);
@@ -146,6 +147,20 @@ TEST_F(AnalysisTest, HtmlIsReducedToTextBeforeTheScan) {
   EXPECT_EQ(sPlain.find('<'), std::string::npos);
   EXPECT_GE(pFinder->FindWord(Gbk("手机").c_str()), 0);
   for (const char* sMarkup : {"<b>", "b", "p", "html", "body"}) EXPECT_EQ(pFinder->FindWord(sMarkup), -1);
+}
+
+TEST_F(AnalysisTest, ExportWritesWordsAndSentences) {
+  auto pFinder = Analyse(kDatelineNews);
+  pFinder->GetKeyWordList(false, 5);
+  ScopedTempDir dir;
+  const std::string sFile = dir.Path("words.txt");
+  std::vector<_tWordAV> vecWords = pFinder->GetWordList();
+  ASSERT_TRUE(pFinder->Export(vecWords, sFile.c_str()));
+  const std::string sDump = Utf8(ReadAll(sFile));
+  EXPECT_EQ(sDump.find("No:1\tword=末##末\tpos=\tfreq="), 0u) << sDump.substr(0, 80);
+  EXPECT_NE(sDump.find("word=折叠屏手机\tpos=n_new"), std::string::npos);
+  EXPECT_NE(sDump.find(" Sentence Information:\nNo:1\tline本报讯 今天下雨。\nweight="), std::string::npos);
+  EXPECT_FALSE(pFinder->Export(vecWords, dir.Path("no/such/dir/words.txt").c_str()));
 }
 
 TEST_F(AnalysisTest, SummaryChoosesSentencesWithinTheBudget) {

@@ -15,9 +15,10 @@ const char kPhoneNews[] =
 const char kDatelineNews[] = "本报讯 今天下雨。\n折叠屏手机厂商在上海发布折叠屏手机，折叠屏手机很贵。\n";
 const char kPlainNews[] = "今天下雨。\n折叠屏手机厂商在上海发布折叠屏手机，折叠屏手机很贵。\n";
 
-// English: Apple, apple and APPLE are one word; "apple phone" recurs.
+// English: Apple, apple and APPLE are one word; "apple phone" recurs; the
+// marks are no words.
 const char kEnglishNews[] =
-    "Apple released a new phone today. Analysts said the apple phone sells well. APPLE shares "
-    "rose. The phone market grows. Apple phone buyers like the phone camera.";
+    "Apple released a new phone today # Analysts said the apple phone sells well -- APPLE shares "
+    "rose. The phone market grows ^^ Apple phone buyers like the phone camera.";
 
 #endif  // KAVEL_TESTS_DOCUMENT_DOCUMENT_TEXTS_H_

@@ -134,6 +134,7 @@ TEST(ScanTest, WordTextsAndCase) {
   CKeyWordFinder finder(nullptr, nullptr, FUNC_KEYWORD);
   RecordText doc{{"Apple", "nx", 93},   {"apple", "nx", 93}, {"APPLE", "nx", 93},
                  {"IBM", "nx", 93},     {"Ibm", "nx", 93},   {"New York", "nx", 93},
+                 {"C#", "nx", 93},
                  {"一二三四五六七八九十一二三四五六", "n", 21}};
   finder.Scan(doc.Text(), doc.Count(), doc.Records());
   const std::vector<_tWordAV>& vecWords = finder.GetWordList();
@@ -145,9 +146,11 @@ TEST(ScanTest, WordTextsAndCase) {
   EXPECT_EQ(vecWords[nIbm].word, "IBM");
   EXPECT_EQ(vecWords[nIbm].freq, 2);
   EXPECT_EQ(vecWords[finder.FindWord("new york")].word, "New York");
+  // A word holding "#" never enters a result list.
+  EXPECT_TRUE(vecWords[finder.FindWord("c#")].is_stopword);
   // A Chinese word above 30 bytes counts as the sentence-end word.
   EXPECT_EQ(finder.GetWordIDList().back(), 0);
-  EXPECT_EQ(vecWords.size(), 4u);
+  EXPECT_EQ(vecWords.size(), 5u);
 }
 
 TEST(ScanTest, MediaNamesOnlyNearEitherEnd) {

@@ -60,6 +60,12 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     fprintf(stderr, "cannot start the engine: %s\n", KAVEL_GetLastErrorMsg());
     abort();
   }
+  // Stop the engine (workers, kept results) before the process ends, so that
+  // the leak check at exit sees only real leaks.
+  atexit([] {
+    KAVEL_Exit();
+    delete g_pRoot;
+  });
   return 0;
 }
 

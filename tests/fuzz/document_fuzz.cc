@@ -58,6 +58,8 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     fprintf(stderr, "cannot start the engine on %s: %s\n", sData.c_str(), OB_GetLastErrorMsg());
     abort();
   }
+  // Workers live until exit: stop the engine before the leak check runs.
+  atexit([] { OB_Exit(); });
   return 0;
 }
 
