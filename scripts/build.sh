@@ -13,3 +13,9 @@ echo "Data set: $BUILD/Data ($(du -sh "$BUILD/Data" | cut -f1))"
 if [ -x "$BUILD/src/programs/kavel_segment/kavel-segment" ]; then
   "$BUILD/src/programs/kavel_segment/kavel-segment" --data "$BUILD" samples/sample.txt
 fi
+# Every document element of the bundled news text, through the Vantrel library.
+if [ -x "$BUILD/src/programs/vantrel_sample/vantrel-sample" ]; then
+  cp samples/news.txt "$BUILD/news.txt"
+  "$BUILD/src/programs/vantrel_sample/vantrel-sample" "$BUILD" "$BUILD/news.txt"
+  cat "$BUILD/news.txt_Vantrel.txt"
+fi

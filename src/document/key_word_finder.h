@@ -160,6 +160,16 @@ class CKeyWordFinder {
   int ComputeSentWeight(int nLenLimit);
   double GetSentWeight(_tSentenceInfo& sent);
 
+  // ---- Document elements and fingerprint (document_elements.cc) ----
+
+  // Finishes a parsed document: the keyword list (at most 5 entries) into
+  // element 3 and, when bSummaryNeeded and the mask asks for it, the summary
+  // (at most 400 bytes) into element 8. Returns the element record.
+  _tVantrelData* Vantrel(bool bSummaryNeeded);
+  // Hash (CHash::Strhash) of the texts of the first six words of the keyword
+  // ranking, joined without separator; 0 for an object without words.
+  unsigned long FingerPrint() const;
+
   // ---- Read access ----
   _tVantrelData* GetVantrelData() const { return m_pVantrelData; }
   const std::vector<_tWordAV>& GetWordList() const { return m_vecWordAV; }
@@ -203,8 +213,13 @@ class CKeyWordFinder {
   // names count. With bAlternatives media, time and user lists exclude each
   // other; otherwise media is tested apart from the other two.
   void ElementHooks(int nHandle, bool bMediaPlace, bool bAlternatives);
-  // Adds the word's sentiment score; with bList also to elements 9 and 10.
+  // Adds the word's sentiment score, turned round or strengthened by the
+  // words before it (sentiment_negation.h); with bList also to elements 9
+  // and 10.
   void Sentiment(int nHandle, bool bList);
+  // Text of the word nBack positions before the one scanned last; null
+  // before the first.
+  const char* WordBefore(size_t nBack) const;
   // Counts the neighbours of the word at position nPos (handle nCur, the one
   // before it nPrev). nNext >= 0 is the look-ahead word after a quotation
   // mark, a further right neighbour of nPrev; bLookBehind allows the word

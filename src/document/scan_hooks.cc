@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "document/key_word_finder.h"
+#include "document/sentiment_negation.h"
 #include "lexicon/pdat.h"
 #include "lexicon/unigram.h"
 #include "segment/engine_globals.h"
@@ -55,11 +56,19 @@ void CKeyWordFinder::Sentiment(int nHandle, bool bList) {
   if (g_pSentiDict == nullptr || !(m_nFuncRequired & FUNC_SENTIMENT_SCORE)) return;
   const int nEntry = g_pSentiDict->Find(m_vecWordAV[nHandle].word.c_str());
   if (nEntry < 0 || g_pSentiScore == nullptr) return;
-  const int nScore = g_pSentiScore->GetFreq(nEntry);
+  const int nScore =
+      SentimentInContext(g_pSentiScore->GetFreq(nEntry), WordBefore(1), WordBefore(2));
   m_pVantrelData->sentiment_score += nScore;
   if (!bList || !(m_nFuncRequired & FUNC_SENTIMENT_WORDS)) return;
   if (nScore > 0) SetExtractName(EXTRACT_POSITIVE, nHandle, nScore);
   else if (nScore < 0) SetExtractName(EXTRACT_NEGATIVE, nHandle, nScore);
+}
+
+const char* CKeyWordFinder::WordBefore(size_t nBack) const {
+  const size_t nCount = m_vecWordIDList.size();
+  if (nCount <= nBack) return nullptr;
+  const int nHandle = m_vecWordIDList[nCount - 1 - nBack];  // -1 where a summary joined words
+  return nHandle >= 0 ? m_vecWordAV[nHandle].word.c_str() : nullptr;
 }
 
 void CKeyWordFinder::CountNeighbours(int nPrev, int nCur, int nNext, int nPos, bool bLookBehind) {

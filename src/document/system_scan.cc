@@ -46,21 +46,24 @@ size_t CMainSystem::Scan(const char* sLineO, CKeyWordFinder* pKeyWordFinder,
       m_pEnglishParser->GetResultString(sGBK, vecTerms, true);
       return pKeyWordFinder->Scan(sGBK, m_pEnglishParser);
     }
-    m_vecResult.clear();
-    m_vecOut.clear();
-    m_bLongText = false;
     int nCount = 0;
-    result_t* pRecords = nullptr;
-    if (sGBK[0] != 0) {
-      ProcessAtomEx(sGBK, true, bUserDict, false);
-      pRecords = GetResult(&nCount);
-    }
+    result_t* pRecords = RecordsForScan(sGBK, bUserDict, nCount);
     return pKeyWordFinder->Scan(sGBK, nCount, pRecords);
   } catch (const std::bad_alloc&) {
     std::lock_guard<std::mutex> lock(g_mutex);
     WriteError("newMem=(result_t *)realloc(m_pVecResult failed!");
     return 0;
   }
+}
+
+result_t* CMainSystem::RecordsForScan(const char* sGBK, bool bUserDict, int& nCount) {
+  m_vecResult.clear();
+  m_vecOut.clear();
+  m_bLongText = false;
+  nCount = 0;
+  if (sGBK[0] == 0) return nullptr;
+  ProcessAtomEx(sGBK, true, bUserDict, false);
+  return GetResult(&nCount);
 }
 
 const char* CMainSystem::CopyResult(const char* sGBK) {

@@ -128,6 +128,10 @@ KAVEL_INTERNAL const char* KAVEL_GetNewWords(const char* sLine, int nMaxKeyLimit
 KAVEL_INTERNAL const char* KAVEL_GetFileNewWords(const char* sLine, int nMaxKeyLimit = 50,
                                                  bool bWeightOut = false);
 
+// worker. Fingerprint of a text: a hash of its six leading keywords, ranked
+// without the user dictionary; 0 when stopped or the text has no words.
+KAVEL_INTERNAL unsigned long KAVEL_FingerPrint(const char* sLine);
+
 // first processor. The batch: statistics accumulated over many texts and
 // files. Start empties it (1; 0 when stopped); AddFile adds a file (its
 // size; 0 when it cannot be read; all ones when a line scans to nothing);

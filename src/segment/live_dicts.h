@@ -1,7 +1,8 @@
 // Exclusion for the dictionaries that callers change while the engine runs:
 // the user dictionary g_pUserDict, the field dictionary g_pFieldDict with its
 // POS list g_pFieldPOS, the keyword blacklist g_pKeyBlackList with the POS
-// blacklist g_pKeyPOSBlacklist, and the output tag set of the processors.
+// blacklist g_pKeyPOSBlacklist, the sentiment tables g_pSentiDict and
+// g_pSentiScore, and the output tag set of the processors.
 //
 // Every processing call reads them inside one CDictReadScope, taken once for
 // the whole call: one shared-lock operation per call, whatever the number of

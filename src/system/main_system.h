@@ -27,6 +27,7 @@ class CSegment;
 class CHMMTagger;
 class CEnglish;
 class CKeyWordFinder;
+struct _tVantrelData;
 class CTrie;
 
 class CMainSystem {
@@ -122,6 +123,18 @@ class CMainSystem {
   // result. bEnglishRecognized has no effect.
   size_t Scan(const char* sLineO, CKeyWordFinder* pKeyWordFinder, bool bEnglishRecognized,
               bool bUserDict, bool bHtmlTagRemove);
+  // Analyses a document (parse_doc.cc): a new object for the user tags and
+  // the mask, the text scanned with the user dictionary (HTML removed when
+  // the mask is not 0), keywords and summary added. The caller owns it.
+  CKeyWordFinder* ParseDoc(const char* sText, const char* sUserDefPos, bool bSummaryNeeded,
+                           unsigned int nFuncRequired);
+  // Converts every element text but the plain text (element 11) from GBK to
+  // the caller's encoding in place, each cut on a character boundary to at
+  // most 599 bytes when longer than its buffer holds.
+  void ElementsToCallerEncoding(_tVantrelData* pData);
+  // Fingerprint of a text: its words ranked as keywords, without the user
+  // dictionary, whatever the text's language; 0 for a text without words.
+  unsigned long GetFinger(const char* sLine);
   // Keywords of a text, at most nMaxKeyLimit (-1: up to the weight cut); with
   // bGetVector the listed words are also copied into vecWordAVResult.
   const char* GetKeyWordsEx(const char* sLine, std::vector<_tWordAV>& vecWordAVResult,
@@ -191,6 +204,9 @@ class CMainSystem {
   bool m_bEnglishText = false;
   // Converts a GBK result to the caller's encoding into the result buffer.
   const char* CopyResult(const char* sGBK);
+  // Segments a GBK text (with the user dictionary when bUserDict) and returns
+  // its records and their number; null and 0 for an empty text.
+  result_t* RecordsForScan(const char* sGBK, bool bUserDict, int& nCount);
   // The batch object of this processor (created with it).
   CKeyWordFinder* m_pKeyWordFinder = nullptr;
   std::string m_sScanText;  // GBK form of the text being scanned

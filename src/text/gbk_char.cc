@@ -85,3 +85,31 @@ int CharStat(const char* sText, size_t& nSingleCharCount, size_t& nMultiCharCoun
   }
   return static_cast<int>(nSingleCharCount + nMultiCharCount);
 }
+
+size_t CharBoundaryPrefix(const char* sText, size_t nLen, size_t nMax, bool bUTF8) {
+  if (sText == nullptr) return 0;
+  if (nLen <= nMax) return nLen;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
+  if (bUTF8) {
+    // Back up over continuation bytes to the start of the character that
+    // the cut falls in; keep it only when it ends at or before the cut.
+    size_t nStart = nMax;
+    while (nStart > 0 && nMax - nStart < 4 && (p[nStart] & 0xC0) == 0x80) nStart--;
+    if ((p[nStart] & 0xC0) == 0x80) return nMax;  // no lead byte near: malformed run
+    size_t nChar = p[nStart] >= 0xF0 ? 4 : p[nStart] >= 0xE0 ? 3 : p[nStart] >= 0xC0 ? 2 : 1;
+    return nStart + nChar <= nMax ? nStart + nChar : nStart;
+  }
+  size_t i = 0;
+  while (i < nMax) {
+    size_t nChar = 1;
+    if (p[i] >= 0x80 && i + 1 < nLen) {
+      nChar = 2;
+      if (p[i + 1] >= 0x30 && p[i + 1] <= 0x39 && i + 3 < nLen && p[i + 2] >= 0x81 &&
+          p[i + 3] >= 0x30 && p[i + 3] <= 0x39)
+        nChar = 4;
+    }
+    if (i + nChar > nMax) break;
+    i += nChar;
+  }
+  return i;
+}

@@ -33,4 +33,11 @@ const char* CC_Find(const char* string, const char* strCharSet);
 // tab, CR and LF into nSingleCharCount. Returns the sum of both.
 int CharStat(const char* sText, size_t& nSingleCharCount, size_t& nMultiCharCount, bool bUTF8);
 
+// Length of the longest prefix of the nLen bytes at sText that is at most
+// nMax bytes and ends on a character boundary: UTF-8 when bUTF8 (a prefix
+// never ends inside a lead byte's sequence), else a double-byte encoding
+// (GBK, BIG5; a GB18030 four-byte sequence counts as one character). A
+// malformed byte counts as a character of its own.
+size_t CharBoundaryPrefix(const char* sText, size_t nLen, size_t nMax, bool bUTF8);
+
 #endif  // KAVEL_TEXT_GBK_CHAR_H_

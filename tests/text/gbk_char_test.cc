@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -49,6 +50,29 @@ TEST(CharStatTest, CountsGbkAndUtf8Units) {
   EXPECT_EQ(nMulti, 2u);
   EXPECT_EQ(CharStat("\xE4\xB8\xAD" "a", nSingle, nMulti, true), 2);
   EXPECT_EQ(CharStat(nullptr, nSingle, nMulti, true), 0);
+}
+
+TEST(CharBoundaryPrefixTest, NeverEndsInsideACharacter) {
+  struct Case {
+    const char* sText;
+    size_t nMax;
+    bool bUTF8;
+    size_t nExpected;
+  };
+  const Case kCases[] = {
+      {"ab\xD6\xD0", 3, false, 2},          // GBK pair cut in half
+      {"ab\xD6\xD0", 4, false, 4},          // fits whole
+      {"\x81\x30\x81\x30x", 3, false, 0},  // GB18030 four-byte unit
+      {"\x81\x30\x81\x30x", 4, false, 4},
+      {"a\xE4\xB8\xAD" "b", 3, true, 1},      // three-byte UTF-8 cut
+      {"a\xE4\xB8\xAD" "b", 4, true, 4},
+      {"\xF0\x9F\x98\x80z", 2, true, 0},  // emoji
+      {"\x80\x80\x80\x80\x80\x80", 3, true, 3},  // malformed: cut where asked
+      {"short", 99, true, 5},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(CharBoundaryPrefix(c.sText, strlen(c.sText), c.nMax, c.bUTF8), c.nExpected)
+        << c.sText << " max " << c.nMax;
 }
 
 }  // namespace

@@ -14,6 +14,14 @@ sentiment-dictionary import of the library reads.
   in lists of both polarities is left out.
 - Only words made of Chinese characters that GBK can encode are kept (no
   blanks, punctuation, letters or digits).
+- Words that evaluate nothing by themselves are left out, judged by their
+  most frequent tag in the project's trained tables (data/tables/
+  coredict.pos.xz): function words, pronouns, numerals, measure words,
+  locatives, time words, names, 是 and 有, and single characters other than
+  adjectives (下, 说, 会, 次 ...). Words the tables do not know stay.
+- Last, the project's own list data/sentiment/everyday.txt (everyday
+  evaluative words of reviews and news) replaces the scores of the words it
+  lists; a score of 0 there removes a word.
 """
 import lzma
 import os
@@ -27,6 +35,12 @@ POSITIVE = ["hownet_positive_emotion.txt", "hownet_positive_evaluation.txt",
             "ntusd_positive.txt", "tsinghua_positive.txt"]
 NEGATIVE = ["hownet_negative_emotion.txt", "hownet_negative_evaluation.txt",
             "ntusd_negative.txt", "tsinghua_negative.txt"]
+EVERYDAY = os.path.join(OUT, "everyday.txt")
+TAGS = os.path.join(ROOT, "data", "tables", "coredict.pos.xz")
+# Fine tags (and tag prefixes) of words that evaluate nothing by themselves.
+NON_EVALUATIVE = ("p", "c", "u", "y", "e", "o", "r", "f", "q", "m", "t", "s", "nr", "ns", "nt",
+                  "nz", "w", "k", "h", "vshi", "vyou", "vf", "vx")
+ADJECTIVE = ("a",)
 HANZI = re.compile("^[\u4e00-\u9fff\u3007]+$")
 
 
@@ -76,6 +90,41 @@ def read_ontology(path):
     return {w: s for w, s in scores.items() if s != 0}
 
 
+def dominant_tags(path):
+    """The most frequent tag of every word of the trained tables."""
+    best = {}
+    with lzma.open(path, "rt", encoding="utf-8") as src:
+        for line in src:
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) == 3 and int(fields[2]) > best.get(fields[0], ("", 0))[1]:
+                best[fields[0]] = (fields[1], int(fields[2]))
+    return {w: tag for w, (tag, _) in best.items()}
+
+
+def evaluative(word, tags):
+    tag = tags.get(word)
+    if tag is None:
+        return True
+    if tag.startswith(NON_EVALUATIVE):
+        return False
+    return len(word) > 1 or tag.startswith(ADJECTIVE)
+
+
+def read_everyday(path):
+    """The project's hand-written "word score" lines; "#" starts a comment."""
+    scores = {}
+    with open(path, encoding="utf-8") as src:
+        for number, line in enumerate(src, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            fields = line.split()
+            if len(fields) != 2 or not usable(fields[0]) or not -9 <= int(fields[1]) <= 9:
+                raise SystemExit("%s:%d: not a \"word score\" line" % (path, number))
+            scores[fields[0]] = int(fields[1])
+    return scores
+
+
 def main(argv):
     src = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(ROOT), "shared", "corpora", "sentiment")
     scores = read_ontology(os.path.join(src, "dutir_emotion_ontology.tsv"))
@@ -85,13 +134,24 @@ def main(argv):
     for word in positive ^ negative:
         if word not in scores:
             scores[word] = LIST_SCORE if word in positive else -LIST_SCORE
+    tags = dominant_tags(TAGS)
+    dropped = [w for w in scores if not evaluative(w, tags)]
+    for word in dropped:
+        del scores[word]
+    everyday = read_everyday(EVERYDAY)
+    for word, score in everyday.items():
+        if score:
+            scores[word] = score
+        else:
+            scores.pop(word, None)
 
     os.makedirs(OUT, exist_ok=True)
     with lzma.open(os.path.join(OUT, "sentiment.txt.xz"), "wt", encoding="utf-8", preset=9) as out:
         out.writelines("%s %d\n" % (w, scores[w]) for w in sorted(scores))
     plus = sum(1 for s in scores.values() if s > 0)
-    print("sentiment words %d (%d positive, %d negative; %d from the ontology)"
-          % (len(scores), plus, len(scores) - plus, from_ontology))
+    print("sentiment words %d (%d positive, %d negative; %d from the ontology, %d left out as"
+          " not evaluative, %d listed by hand)"
+          % (len(scores), plus, len(scores) - plus, from_ontology, len(dropped), len(everyday)))
     return 0
 
 

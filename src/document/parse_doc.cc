@@ -1,0 +1,59 @@
+// The processor's document operations: a parsed document for the extraction
+// library, its elements in the caller's encoding, and the text fingerprint.
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+
+#include "base/log.h"
+#include "document/key_word_finder.h"
+#include "segment/engine_globals.h"
+#include "system/main_system.h"
+#include "text/gbk_char.h"
+
+namespace {
+const int kFingerprintRanking = 50;
+}  // namespace
+
+CKeyWordFinder* CMainSystem::ParseDoc(const char* sText, const char* sUserDefPos,
+                                      bool bSummaryNeeded, unsigned int nFuncRequired) {
+  std::unique_ptr<CKeyWordFinder> pDoc(new CKeyWordFinder(g_pUnigram, sUserDefPos, nFuncRequired));
+  Scan(sText, pDoc.get(), false, true, nFuncRequired != 0);
+  pDoc->Vantrel(bSummaryNeeded);
+  return pDoc.release();
+}
+
+void CMainSystem::ElementsToCallerEncoding(_tVantrelData* pData) {
+  if (pData == nullptr) return;
+  // Per-text recognition hands results back in UTF-8.
+  const bool bUtf8 = g_nEncodeType == 1 || g_nEncodeType == -1;
+  for (unsigned int i = 0; i < pData->entity_count; ++i) {
+    char* pElement = pData->GetElement(static_cast<int>(i));
+    if (i == EXTRACT_TEXT || pElement == nullptr || pElement[0] == 0) continue;
+    if (!FromGBK(pElement, strlen(pElement), m_sPiece)) return;  // results stay GBK
+    const size_t nKeep =
+        m_sPiece.size() < _tVantrelData::kElementSize
+            ? m_sPiece.size()
+            : CharBoundaryPrefix(m_sPiece.data(), m_sPiece.size(), _tVantrelData::kListLimit, bUtf8);
+    memcpy(pElement, m_sPiece.data(), nKeep);
+    pElement[nKeep] = 0;
+  }
+}
+
+unsigned long CMainSystem::GetFinger(const char* sLine) {
+  if (sLine == nullptr) return 0;
+  try {
+    const char* sGBK = ToGBK(sLine, m_sScanText) ? m_sScanText.c_str() : sLine;
+    int nCount = 0;
+    result_t* pRecords = RecordsForScan(sGBK, false, nCount);
+    CKeyWordFinder finder(g_pUnigram, nullptr, FUNC_KEYWORD);
+    finder.Scan(sGBK, nCount, pRecords);
+    finder.GetKeyWordList(false, kFingerprintRanking);
+    return finder.FingerPrint();
+  } catch (const std::bad_alloc&) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    WriteError("Not enough memory for the fingerprint");
+    return 0;
+  }
+}

@@ -1,0 +1,25 @@
+// Sentiment words in their context: "不好", "不满意", "没那么干净" say the
+// opposite of the evaluative word they contain, and "很满意", "非常干净" say
+// it more strongly.
+//
+// During a scan a sentiment word counts with the opposite sign when the word
+// right before it is a negation word (不, 没有, 并不, 毫无, ...), or when a
+// negation word and one degree or link word (很, 太, 那么, 是, ...) come
+// right before it, as in "不太好", "不是很好" and "没那么干净". Otherwise a
+// sentiment word right after a degree adverb (很, 非常, 太, 特别, ...) counts
+// double. Words farther back and words across a sentence end change nothing.
+// Words the dictionary holds whole ("不错", "不满") are sentiment words of
+// their own and are scored as the table says.
+#ifndef KAVEL_DOCUMENT_SENTIMENT_NEGATION_H_
+#define KAVEL_DOCUMENT_SENTIMENT_NEGATION_H_
+
+// GBK word texts; a null or empty text is no word.
+bool IsNegationWord(const char* sWord);
+bool IsDegreeWord(const char* sWord);
+
+// The score a sentiment word of table score nScore contributes, given the
+// texts of the word right before it (sPrev) and of the one before that
+// (sPrevPrev); null where the sentence has no such word.
+int SentimentInContext(int nScore, const char* sPrev, const char* sPrevPrev);
+
+#endif  // KAVEL_DOCUMENT_SENTIMENT_NEGATION_H_

@@ -1,0 +1,43 @@
+// Sentiment words in context: negation and degree words before them (GBK).
+#include "document/sentiment_negation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kNot[] = "\xB2\xBB";                 // 不
+const char kNotHave[] = "\xC3\xBB\xD3\xD0";     // 没有
+const char kVery[] = "\xBA\xDC";                // 很
+const char kThatMuch[] = "\xC4\xC7\xC3\xB4";    // 那么
+const char kRoom[] = "\xB7\xBF\xBC\xE4";        // 房间
+const char kIs[] = "\xCA\xC7";                  // 是
+
+TEST(SentimentInContextTest, NegationTurnsRoundAndDegreeDoubles) {
+  struct Case {
+    int nScore;
+    const char* sPrev;
+    const char* sPrevPrev;
+    int nExpected;
+  };
+  const Case kCases[] = {
+      {3, kNot, nullptr, -3},       // 不 好
+      {-3, kNotHave, kRoom, 3},     // 房间 没有 问题
+      {5, kVery, kNot, -5},         // 不 很 满意
+      {5, kThatMuch, kNotHave, -5}, // 没有 那么 干净
+      {3, kIs, kNot, -3},           // 不 是 好
+      {3, kVery, kRoom, 6},         // 房间 很 好: stronger
+      {-3, kVery, nullptr, -6},     // 很 差
+      {3, kIs, kRoom, 3},           // a link word alone changes nothing
+      {3, kRoom, kNot, 3},          // 不 房间 好: the negation is too far
+      {3, kVery, kVery, 6},
+      {3, nullptr, nullptr, 3},     // first word of a sentence
+      {0, kNot, nullptr, 0},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(SentimentInContext(c.nScore, c.sPrev, c.sPrevPrev), c.nExpected)
+        << c.nScore << " " << (c.sPrev ? c.sPrev : "-") << " " << (c.sPrevPrev ? c.sPrevPrev : "-");
+  EXPECT_FALSE(IsNegationWord(""));
+  EXPECT_FALSE(IsDegreeWord(nullptr));
+}
+
+}  // namespace
