@@ -11,21 +11,18 @@
 #include "segment/engine_globals.h"
 #include "system/data_dir.h"
 #include "system/main_system.h"
+#include "system/started_engine.h"
 #include "common/gbk_text.h"
 #include "common/test_files.h"
 #include "document_texts.h"
 #include "result_entries.h"
 
 namespace {
-class AnalysisTest : public ::testing::Test {
+class AnalysisTest : public StartedEngineTest<1> {
  protected:
-  static void SetUpTestSuite() {
-    const std::string sRoot = InitPathOfDataSet();
-    if (!sRoot.empty()) s_bStarted = KAVEL_Init(sRoot.c_str(), 1, nullptr) == 1;
-  }
-  static void TearDownTestSuite() { KAVEL_Exit(); }
   void SetUp() override {
-    if (!s_bStarted) GTEST_SKIP() << "data set not built";
+    StartedEngineTest::SetUp();
+    if (IsSkipped()) return;
     m_pSystem = g_pKAVEL;
   }
   // A fresh analysis object holding the scanned text.
@@ -34,10 +31,8 @@ class AnalysisTest : public ::testing::Test {
     m_pSystem->Scan(sText, pFinder.get(), false, true, false);
     return pFinder;
   }
-  static bool s_bStarted;
   CMainSystem* m_pSystem = nullptr;
 };
-bool AnalysisTest::s_bStarted = false;
 
 TEST_F(AnalysisTest, KeywordsOfANewsText) {
   const std::vector<Entry> vecEntries = Parse(m_pSystem->GetKeyWords(kPhoneNews, 5, false));

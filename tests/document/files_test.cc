@@ -12,30 +12,25 @@
 #include "segment/engine_globals.h"
 #include "system/data_dir.h"
 #include "system/main_system.h"
+#include "system/started_engine.h"
 #include "document_texts.h"
 #include "result_entries.h"
 
 namespace {
-class FilesTest : public ::testing::Test {
+class FilesTest : public StartedEngineTest<1> {
  protected:
-  static void SetUpTestSuite() {
-    const std::string sRoot = InitPathOfDataSet();
-    if (!sRoot.empty()) s_bStarted = KAVEL_Init(sRoot.c_str(), 1, nullptr) == 1;
-  }
-  static void TearDownTestSuite() { KAVEL_Exit(); }
   void SetUp() override {
-    if (!s_bStarted) GTEST_SKIP() << "data set not built";
+    StartedEngineTest::SetUp();
+    if (IsSkipped()) return;
     m_pSystem = g_pKAVEL;
   }
   std::string Write(const char* sName, const std::string& sText) {
     WriteAll(m_dir.Path(sName), sText);
     return m_dir.Path(sName);
   }
-  static bool s_bStarted;
   CMainSystem* m_pSystem = nullptr;
   ScopedTempDir m_dir;
 };
-bool FilesTest::s_bStarted = false;
 
 // One line of about 13,000 bytes whose characters straddle every multiple of
 // 4096 and 10240 (one ASCII byte in front of three-byte characters).

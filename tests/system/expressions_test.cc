@@ -12,19 +12,12 @@
 #include "segment/engine_globals.h"
 #include "system/main_system.h"
 #include "data_dir.h"
+#include "started_engine.h"
 
 namespace {
 
-class ExpressionsTest : public ::testing::Test {
+class ExpressionsTest : public StartedEngineTest<0> {
  protected:
-  static void SetUpTestSuite() {
-    const std::string sRoot = InitPathOfDataSet();
-    if (!sRoot.empty()) s_bStarted = KAVEL_Init(sRoot.c_str(), 0, nullptr) == 1;
-  }
-  static void TearDownTestSuite() { KAVEL_Exit(); }
-  void SetUp() override {
-    if (!s_bStarted) GTEST_SKIP() << "data set not built";
-  }
   // The words of a UTF-8 sentence, each converted back to UTF-8.
   static std::vector<std::string> Words(const std::string& sUtf8) {
     std::string sGbk;
@@ -41,9 +34,7 @@ class ExpressionsTest : public ::testing::Test {
     }
     return vecWords;
   }
-  static bool s_bStarted;
 };
-bool ExpressionsTest::s_bStarted = false;
 
 TEST_F(ExpressionsTest, EachExpressionIsOneWord) {
   const struct {

@@ -11,6 +11,7 @@
 #include "segment/engine_globals.h"
 #include "system/main_system.h"
 #include "data_dir.h"
+#include "started_engine.h"
 
 namespace {
 // GBK texts.
@@ -18,15 +19,11 @@ const char kWeather[] = "\xBD\xF1\xCC\xEC\xCC\xEC\xC6\xF8\xBA\xDC\xBA\xC3";  // 
 const char kVisit[] = "\xB1\xB1\xBE\xA9\xB4\xF3\xD1\xA7\xB2\xCE\xB9\xDB";    // Peking University visit
 const char kComma[] = "\xA3\xAC";
 
-class ProcessTest : public ::testing::Test {
+class ProcessTest : public StartedEngineTest<0> {
  protected:
-  static void SetUpTestSuite() {
-    const std::string sRoot = InitPathOfDataSet();
-    if (!sRoot.empty()) s_bStarted = KAVEL_Init(sRoot.c_str(), 0, nullptr) == 1;
-  }
-  static void TearDownTestSuite() { KAVEL_Exit(); }
   void SetUp() override {
-    if (!s_bStarted) GTEST_SKIP() << "data set not built";
+    StartedEngineTest::SetUp();
+    if (IsSkipped()) return;
     m_pSystem = g_pKAVEL;
     m_pSystem->SetPOSmap(0);
   }
@@ -38,10 +35,8 @@ class ProcessTest : public ::testing::Test {
     for (int k = 0; k < nCount; ++k) vecWords.emplace_back(sText + pRecords[k].start, pRecords[k].length);
     return vecWords;
   }
-  static bool s_bStarted;
   CMainSystem* m_pSystem = nullptr;
 };
-bool ProcessTest::s_bStarted = false;
 
 TEST_F(ProcessTest, TaggedStringAndRecordsAgree) {
   const std::string sText = std::string(kWeather) + kComma + kVisit;
@@ -171,7 +166,9 @@ TEST_F(ProcessTest, OverlongTextIsCutIntoWindowsAtSafePlaces) {
     ASSERT_EQ(pRecords[k].start, nEnd) << k;
     ASSERT_GT(pRecords[k].length, 0) << k;
     nEnd += pRecords[k].length;
-    if (nEnd < static_cast<int>(sRun.size()) - 1) ASSERT_EQ(nEnd % 2, 0) << k;
+    if (nEnd < static_cast<int>(sRun.size()) - 1) {
+      ASSERT_EQ(nEnd % 2, 0) << k;
+    }
   }
   EXPECT_EQ(nEnd, static_cast<int>(sRun.size()));
 }

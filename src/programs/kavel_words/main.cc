@@ -15,6 +15,7 @@
 #include <json/json.h>
 
 #include "engine/kavel.h"
+#include "programs/program_support/data_dir.h"
 #include "segment/engine_globals.h"
 #include "system/main_system.h"
 
@@ -54,28 +55,6 @@ struct Options {
   std::string sDataDir;
   std::vector<std::string> vecFiles;
 };
-
-bool HasData(const std::string& sDir) {
-  struct stat info;
-  return stat((sDir + "/Data/Configure.xml").c_str(), &info) == 0;
-}
-
-// The nearest directory above the executable that holds "Data", else ".".
-std::string DefaultDataDir() {
-  char sExe[4096];
-  const ssize_t n = readlink("/proc/self/exe", sExe, sizeof(sExe) - 1);
-  if (n > 0) {
-    sExe[n] = 0;
-    std::string sDir(sExe);
-    for (int k = 0; k < 6; ++k) {
-      const size_t nSlash = sDir.find_last_of('/');
-      if (nSlash == std::string::npos || nSlash == 0) break;
-      sDir.resize(nSlash);
-      if (HasData(sDir)) return sDir;
-    }
-  }
-  return ".";
-}
 
 bool ParseInt(const std::string& sText, long nLow, long nHigh, int& nOut) {
   char* pEnd = nullptr;

@@ -1,0 +1,15 @@
+// Where a command-line program finds the data set when no --data is given.
+#ifndef KAVEL_PROGRAMS_PROGRAM_SUPPORT_DATA_DIR_H_
+#define KAVEL_PROGRAMS_PROGRAM_SUPPORT_DATA_DIR_H_
+
+#include <string>
+
+// True when sDir holds "Data/Configure.xml".
+bool HasDataDir(const std::string& sDir);
+
+// The nearest directory above the running executable (at most six levels up)
+// that holds "Data", else ".". A program run from its build directory thus
+// finds the data set the build made.
+std::string DefaultDataDir();
+
+#endif  // KAVEL_PROGRAMS_PROGRAM_SUPPORT_DATA_DIR_H_
