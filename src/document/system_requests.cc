@@ -1,5 +1,6 @@
 // One-shot requests of the processor: keywords, new words and the summary of
 // a text or a file, each on a fresh analysis object.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,6 +25,31 @@ void LogOpenFailure(const char* sFirst, const char* sSecond) {
   WriteError(sFirst, sDir);
   if (sSecond != nullptr) WriteError(sSecond, sDir);
 }
+
+// Scans every line of a caller's file into a fresh analysis object with
+// scanLine; null when the file cannot be opened, which is logged either as
+// "Open file failed " and the name on a second line (bNameApart) or as
+// "Failed Open file " followed by the name.
+std::unique_ptr<CKeyWordFinder> ScanFile(
+    const char* sFilenameO, FileProgress progress, bool bNameApart,
+    const std::function<void(const char*, CKeyWordFinder*)>& scanLine) {
+  const std::string sName = sFilenameO != nullptr ? sFilenameO : "";
+  FILE* fp = OpenCallerFile(sFilenameO);
+  if (fp == nullptr) {
+    if (bNameApart)
+      LogOpenFailure("Open file failed ", sName.c_str());
+    else
+      LogOpenFailure(("Failed Open file " + sName).c_str(), nullptr);
+    return nullptr;
+  }
+  std::unique_ptr<CKeyWordFinder> pFinder = NewRequestObject();
+  ForEachLine(fp, progress, [&](const char* sLine) {
+    scanLine(sLine, pFinder.get());
+    return true;
+  });
+  fclose(fp);
+  return pFinder;
+}
 }  // namespace
 
 const char* CMainSystem::GetKeyWordsEx(const char* sLine, std::vector<_tWordAV>& vecWordAVResult,
@@ -43,17 +69,12 @@ const char* CMainSystem::GetKeyWords(const char* sLine, int nMaxKeyLimit, bool b
 
 const char* CMainSystem::GetFileKeyWords(const char* sFilenameO, int nMaxKeyLimit,
                                          bool bWeightOut) {
-  FILE* fp = OpenCallerFile(sFilenameO);
-  if (fp == nullptr) {
-    LogOpenFailure("Open file failed ", sFilenameO != nullptr ? sFilenameO : "");
-    return CopyResult("");
-  }
-  std::unique_ptr<CKeyWordFinder> pFinder = NewRequestObject();
-  ForEachLine(fp, FileProgress::kEveryThousand, [&](const char* sLine) {
-    Scan(sLine, pFinder.get(), false, true, false);
-    return true;
-  });
-  fclose(fp);
+  std::unique_ptr<CKeyWordFinder> pFinder =
+      ScanFile(sFilenameO, FileProgress::kEveryThousand, true,
+               [this](const char* sLine, CKeyWordFinder* pObject) {
+                 Scan(sLine, pObject, false, true, false);
+               });
+  if (pFinder == nullptr) return CopyResult("");
   CDictReadScope dicts;  // scoring reads the keyword blacklist
   return CopyResult(pFinder->GetKeyWordList(bWeightOut, nMaxKeyLimit));
 }
@@ -67,19 +88,12 @@ const char* CMainSystem::GetNewWords(const char* sLine, int nMaxKeyLimit, bool b
 
 const char* CMainSystem::GetFileNewWords(const char* sFilenameO, int nMaxKeyLimit,
                                          bool bWeightOut) {
-  FILE* fp = OpenCallerFile(sFilenameO);
-  if (fp == nullptr) {
-    LogOpenFailure((std::string("Failed Open file ") + (sFilenameO != nullptr ? sFilenameO : ""))
-                       .c_str(),
-                   nullptr);
-    return CopyResult("");
-  }
-  std::unique_ptr<CKeyWordFinder> pFinder = NewRequestObject();
-  ForEachLine(fp, FileProgress::kEveryLine, [&](const char* sLine) {
-    Scan(sLine, pFinder.get(), true, true, false);
-    return true;
-  });
-  fclose(fp);
+  std::unique_ptr<CKeyWordFinder> pFinder =
+      ScanFile(sFilenameO, FileProgress::kEveryLine, false,
+               [this](const char* sLine, CKeyWordFinder* pObject) {
+                 Scan(sLine, pObject, true, true, false);
+               });
+  if (pFinder == nullptr) return CopyResult("");
   CDictReadScope dicts;  // scoring reads the keyword blacklist
   return CopyResult(pFinder->GetNewWordList(bWeightOut, nMaxKeyLimit));
 }
@@ -94,19 +108,12 @@ const char* CMainSystem::GetSummary(const char* sText, int nLengthLimit, double 
 
 const char* CMainSystem::GetFileSummary(const char* sFilenameO, int nLengthLimit, double fRatio,
                                         bool bHtmlTagRemove) {
-  FILE* fp = OpenCallerFile(sFilenameO);
-  if (fp == nullptr) {
-    LogOpenFailure((std::string("Failed Open file ") + (sFilenameO != nullptr ? sFilenameO : ""))
-                       .c_str(),
-                   nullptr);
-    return CopyResult("");
-  }
-  std::unique_ptr<CKeyWordFinder> pFinder = NewRequestObject();
-  ForEachLine(fp, FileProgress::kNone, [&](const char* sLine) {
-    Scan(sLine, pFinder.get(), false, true, bHtmlTagRemove);
-    return true;
-  });
-  fclose(fp);
+  std::unique_ptr<CKeyWordFinder> pFinder =
+      ScanFile(sFilenameO, FileProgress::kNone, false,
+               [this, bHtmlTagRemove](const char* sLine, CKeyWordFinder* pObject) {
+                 Scan(sLine, pObject, false, true, bHtmlTagRemove);
+               });
+  if (pFinder == nullptr) return CopyResult("");
   CDictReadScope dicts;  // scoring reads the keyword blacklist
   return CopyResult(pFinder->GetSummary(nLengthLimit, fRatio, false));
 }
