@@ -31,7 +31,7 @@ class KavelWordsTest : public ::testing::Test {
   // Runs the program with the arguments (a shell fragment); standard error
   // is dropped.
   ProgramRun Words(const std::string& sArgs) {
-    const std::string sCommand = std::string(KAVEL_WORDS_PROGRAM) + " " + sArgs + " --data " +
+    const std::string sCommand = std::string(KAVEL_TARGET_RUNNER) + " " + KAVEL_WORDS_PROGRAM + " " + sArgs + " --data " +
                                  m_sRoot + " 2>/dev/null";
     FILE* fp = popen(sCommand.c_str(), "r");
     ProgramRun run{-1, ""};

@@ -256,7 +256,7 @@ TEST(SegmentProgramTest, FailuresAreReportedAndEndTheProgramWithAnError) {
   KAVEL_Exit();
   ScopedTempDir dir;
   WriteAll(dir.Path("in.txt"), "今天天气很好。\n");
-  const std::string sProgram = std::string(KAVEL_SEGMENT_PROGRAM) + " -q --data " + InitPath();
+  const std::string sProgram = std::string(KAVEL_TARGET_RUNNER) + " " + KAVEL_SEGMENT_PROGRAM + " -q --data " + InitPath();
   const struct {
     std::string sCommand;
     int nStatus;

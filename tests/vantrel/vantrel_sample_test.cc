@@ -17,7 +17,7 @@ struct SampleRun {
 };
 
 SampleRun RunSample(const std::string& sArguments) {
-  const std::string sCommand = std::string(VANTREL_SAMPLE_PROGRAM) + " " + sArguments + " 2>&1";
+  const std::string sCommand = std::string(KAVEL_TARGET_RUNNER) + " " + VANTREL_SAMPLE_PROGRAM + " " + sArguments + " 2>&1";
   SampleRun run{-1000, ""};
   FILE* fp = popen(sCommand.c_str(), "r");
   if (fp == nullptr) return run;
