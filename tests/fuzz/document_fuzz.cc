@@ -22,6 +22,7 @@
 #include "engine/kavel.h"
 #include "orbisk/orbisk.h"
 #include "segment/engine_globals.h"
+#include "system/data_dir.h"
 #include "system/main_system.h"
 
 namespace {
@@ -49,13 +50,9 @@ void CheckResult(const char* sResult, bool bJson) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-  const char* sEnv = getenv("KAVEL_DATA_DIR");
-  std::string sData = sEnv != nullptr && sEnv[0] != 0 ? sEnv : KAVEL_DATA_DIR;
-  while (!sData.empty() && sData.back() == '/') sData.pop_back();
-  const size_t nSlash = sData.find_last_of('/');
-  const std::string sRoot = nSlash == std::string::npos ? "." : sData.substr(0, nSlash);
+  const std::string sRoot = InitPathOfDataSet();
   if (OB_Init(sRoot.c_str(), 1, nullptr) != 1) {
-    fprintf(stderr, "cannot start the engine on %s: %s\n", sData.c_str(), OB_GetLastErrorMsg());
+    fprintf(stderr, "cannot start the engine on %s: %s\n", sRoot.c_str(), OB_GetLastErrorMsg());
     abort();
   }
   // Workers live until exit: stop the engine before the leak check runs.

@@ -27,6 +27,7 @@
 #include "encoding/code_tran.h"
 #include "engine/kavel.h"
 #include "segment/engine_globals.h"
+#include "system/data_dir.h"
 #include "system/main_system.h"
 
 namespace {
@@ -57,13 +58,9 @@ void CheckRecords(const char* sText, int nCount, bool bGBKRanges) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-  const char* sEnv = getenv("KAVEL_DATA_DIR");
-  std::string sData = sEnv != nullptr && sEnv[0] != 0 ? sEnv : KAVEL_DATA_DIR;
-  while (!sData.empty() && sData.back() == '/') sData.pop_back();
-  const size_t nSlash = sData.find_last_of('/');
-  const std::string sRoot = nSlash == std::string::npos ? "." : sData.substr(0, nSlash);
+  const std::string sRoot = InitPathOfDataSet();
   if (KAVEL_Init(sRoot.c_str(), 0, nullptr) != 1) {
-    fprintf(stderr, "cannot start the engine on %s: %s\n", sData.c_str(), KAVEL_GetLastErrorMsg());
+    fprintf(stderr, "cannot start the engine on %s: %s\n", sRoot.c_str(), KAVEL_GetLastErrorMsg());
     abort();
   }
   if (Exists(g_sDataPath + "/UTF8.pdat")) {

@@ -29,6 +29,7 @@
 #include "programs/kavel_segment/piece_runner.h"
 #include "programs/kavel_segment/text_bridge.h"
 #include "segment/engine_globals.h"
+#include "system/data_dir.h"
 #include "system/main_system.h"
 
 namespace {
@@ -64,13 +65,9 @@ std::vector<std::string> ExpectedLines(const std::string& sInput, const OutputOp
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-  const char* sEnv = getenv("KAVEL_DATA_DIR");
-  std::string sData = sEnv != nullptr && sEnv[0] != 0 ? sEnv : KAVEL_DATA_DIR;
-  while (!sData.empty() && sData.back() == '/') sData.pop_back();
-  const size_t nSlash = sData.find_last_of('/');
-  const std::string sRoot = nSlash == std::string::npos ? "." : sData.substr(0, nSlash);
+  const std::string sRoot = InitPathOfDataSet();
   if (KAVEL_Init(sRoot.c_str(), 0, nullptr) != 1) {
-    fprintf(stderr, "cannot start the engine on %s: %s\n", sData.c_str(), KAVEL_GetLastErrorMsg());
+    fprintf(stderr, "cannot start the engine on %s: %s\n", sRoot.c_str(), KAVEL_GetLastErrorMsg());
     abort();
   }
   g_bDetect = CodeTrans_Initialize((g_sDataPath + "/CodeTrans.model").c_str()) == 0;
