@@ -74,4 +74,17 @@ bool ReadWholeFile(const std::string& sName, bool bUtf8Names, std::string* pText
   return bOk;
 }
 
+bool NextTableLine(const std::string& sText, size_t* pPos, int* pLine, std::string* pOut) {
+  while (*pPos < sText.size()) {
+    size_t nEnd = sText.find('\n', *pPos);
+    if (nEnd == std::string::npos) nEnd = sText.size();
+    pOut->assign(sText, *pPos, nEnd - *pPos);
+    *pPos = nEnd + 1;
+    ++*pLine;
+    if (!pOut->empty() && pOut->back() == '\r') pOut->pop_back();
+    if (!pOut->empty() && (*pOut)[0] != '#') return true;
+  }
+  return false;
+}
+
 }  // namespace kaveltc

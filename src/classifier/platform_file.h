@@ -17,6 +17,11 @@ bool RenameOver(const std::string& sFrom, const std::string& sTo, bool bUtf8Name
 bool RemoveFile(const std::string& sName, bool bUtf8Names);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& sName, bool bUtf8Names, std::string* pText);
+// The next line of a text table read by ReadWholeFile, from *pPos on:
+// without its line end ("\n" or "\r\n"), skipping blank lines and lines
+// starting with "#". *pLine counts every line read, skipped ones included, so
+// messages can name it. False at the end of the text.
+bool NextTableLine(const std::string& sText, size_t* pPos, int* pLine, std::string* pOut);
 // A number that tells this process from others, for temporary names.
 long ProcessId();
 

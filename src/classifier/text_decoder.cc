@@ -52,14 +52,8 @@ bool CGbkTable::Parse(const std::string& sText, const std::string& sName, std::s
     *pError = "Damaged GBK table " + sName + " at line " + std::to_string(nLine) + ": " + sWhat;
     return false;
   };
-  while (nPos < sText.size()) {
-    size_t nEnd = sText.find('\n', nPos);
-    if (nEnd == std::string::npos) nEnd = sText.size();
-    std::string sLine = sText.substr(nPos, nEnd - nPos);
-    nPos = nEnd + 1;
-    ++nLine;
-    if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();
-    if (sLine.empty() || sLine[0] == '#') continue;
+  std::string sLine;
+  while (NextTableLine(sText, &nPos, &nLine, &sLine)) {
     size_t i = 0;
     uint32_t nLead = 0;
     if (!ReadHex(sLine, &i, &nLead) || static_cast<int>(nLead) != nNextLead) {

@@ -102,14 +102,8 @@ bool CTopicModel::Parse(const std::string& sText, const std::string& sName, std:
 
   std::vector<uint32_t> vecSymbols;
   size_t nPos = 0;
-  while (nPos < sText.size()) {
-    size_t nEnd = sText.find('\n', nPos);
-    if (nEnd == std::string::npos) nEnd = sText.size();
-    std::string sLine = sText.substr(nPos, nEnd - nPos);
-    nPos = nEnd + 1;
-    ++nLine;
-    if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();
-    if (sLine.empty() || sLine[0] == '#') continue;
+  std::string sLine;
+  while (NextTableLine(sText, &nPos, &nLine, &sLine)) {
     const std::vector<std::string> vecFields = SplitTabs(sLine);
     const std::string& sHead = vecFields[0];
     const size_t nClasses = m_vecClasses.size();
