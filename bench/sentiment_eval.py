@@ -34,10 +34,12 @@ DEFAULT_CSV = os.path.join(os.path.dirname(REPO), "shared", "bench", "sentiment"
 
 # Mirrors the scan's rule (src/document/sentiment_negation.cc): a sentiment
 # word scores with the opposite sign right after a negation word, or after a
-# negation word and one degree or link word; otherwise double right after a
-# degree word.
+# negation word and one degree, diminisher or link word, and the negation
+# word's own score is taken back; otherwise double right after a degree word
+# and half right after a diminisher.
 NEGATIONS = set()
 DEGREES = set()
+DIMINISHERS = set()
 LINKS = set()
 
 
@@ -52,6 +54,8 @@ def load_rule_words():
                 section = NEGATIONS
             elif "kDegreeWords" in line and "=" in line:
                 section = DEGREES
+            elif "kDiminisherWords" in line and "=" in line:
+                section = DIMINISHERS
             elif "kLinkWords" in line and "=" in line:
                 section = LINKS
             elif section is not None and "};" in line:
@@ -93,6 +97,20 @@ def load_table(path):
     return table
 
 
+def in_context(table, word, prev, before, negation):
+    """What one word adds to the score, given the two words before it."""
+    score = table.get(word, 0)
+    if not negation or not score:
+        return score
+    if prev in NEGATIONS:
+        return -score - table.get(prev, 0)
+    if prev in DEGREES | DIMINISHERS | LINKS and before in NEGATIONS:
+        return -score - table.get(before, 0)
+    if prev in DEGREES:
+        return 2 * score
+    return int(score / 2) if prev in DIMINISHERS else score
+
+
 def scores_by_segment(build, texts, table, negation):
     segment = os.path.join(build, "src", "programs", "kavel_segment", "kavel-segment")
     data = "\n".join(one_line(t) for t in texts) + "\n"
@@ -110,16 +128,8 @@ def scores_by_segment(build, texts, table, negation):
                  for w in records.get(i + 1, {}).get("words", [])]
         total = 0
         for k, word in enumerate(words):
-            score = table.get(word, 0)
-            prev = words[k - 1] if k >= 1 else ""
-            before = words[k - 2] if k >= 2 else ""
-            if not negation or not score:
-                pass
-            elif prev in NEGATIONS or ((prev in DEGREES or prev in LINKS) and before in NEGATIONS):
-                score = -score
-            elif prev in DEGREES:
-                score *= 2
-            total += score
+            total += in_context(table, word, words[k - 1] if k >= 1 else "",
+                                words[k - 2] if k >= 2 else "", negation)
         out.append(total)
     return out
 

@@ -56,9 +56,14 @@ void CKeyWordFinder::Sentiment(int nHandle, bool bList) {
   if (g_pSentiDict == nullptr || !(m_nFuncRequired & FUNC_SENTIMENT_SCORE)) return;
   const int nEntry = g_pSentiDict->Find(m_vecWordAV[nHandle].word.c_str());
   if (nEntry < 0 || g_pSentiScore == nullptr) return;
-  const int nScore =
-      SentimentInContext(g_pSentiScore->GetFreq(nEntry), WordBefore(1), WordBefore(2));
+  const int nOwn = g_pSentiScore->GetFreq(nEntry);
+  const int nScore = SentimentInContext(nOwn, WordBefore(1), WordBefore(2));
   m_pVantrelData->sentiment_score += nScore;
+  const int nBack = nOwn != 0 ? NegatorDistance(WordBefore(1), WordBefore(2)) : 0;
+  if (nBack != 0) {  // the negation word was an operator here, not a sentiment word
+    const int nNegator = g_pSentiDict->Find(WordBefore(nBack));
+    if (nNegator >= 0) m_pVantrelData->sentiment_score -= g_pSentiScore->GetFreq(nNegator);
+  }
   if (!bList || !(m_nFuncRequired & FUNC_SENTIMENT_WORDS)) return;
   if (nScore > 0) SetExtractName(EXTRACT_POSITIVE, nHandle, nScore);
   else if (nScore < 0) SetExtractName(EXTRACT_NEGATIVE, nHandle, nScore);

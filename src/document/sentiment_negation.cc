@@ -30,7 +30,16 @@ const char* const kDegreeWords[] = {
     "\xD7\xE3\xB9\xBB", "\xBA\xDC\xCA\xC7",  // 足够 很是
 };
 
-// Words that may stand between a negation and the word it negates.
+// Diminishers: the sentiment word right after one counts half ("有点旧" is a
+// milder complaint than "旧").
+const char* const kDiminisherWords[] = {
+    "\xD3\xD0\xB5\xE3", "\xD3\xD0\xB5\xE3\xB6\xF9", "\xD3\xD0\xD0\xA9", "\xC9\xD4",  // 有点 有点儿 有些 稍
+    "\xC9\xD4\xCE\xA2", "\xC9\xD4\xC9\xD4", "\xC2\xD4", "\xC2\xD4\xCE\xA2",  // 稍微 稍稍 略 略微
+    "\xC2\xD4\xCF\xD4", "\xBD\xCF", "\xB1\xC8\xBD\xCF",  // 略显 较 比较
+};
+
+// Words that may stand between a negation and the word it negates (the
+// degree adverbs and diminishers may too).
 const char* const kLinkWords[] = {
     "\xCA\xC7", "\xB6\xBC", "\xD2\xB2", "\xD4\xD9",  // 是 都 也 再
     "\xCB\xE3", "\xB4\xF3", "\xB6\xE0", "\xD4\xF5\xC3\xB4",  // 算 大 多 怎么
@@ -52,10 +61,17 @@ bool IsNegationWord(const char* sWord) { return Listed(kNegationWords, sWord); }
 
 bool IsDegreeWord(const char* sWord) { return Listed(kDegreeWords, sWord); }
 
+int NegatorDistance(const char* sPrev, const char* sPrevPrev) {
+  if (IsNegationWord(sPrev)) return 1;
+  if (sPrev == nullptr || !IsNegationWord(sPrevPrev)) return 0;
+  const bool bBetween = IsDegreeWord(sPrev) || Listed(kDiminisherWords, sPrev) ||
+                        Listed(kLinkWords, sPrev);
+  return bBetween ? 2 : 0;
+}
+
 int SentimentInContext(int nScore, const char* sPrev, const char* sPrevPrev) {
   if (nScore == 0 || sPrev == nullptr) return nScore;
-  if (IsNegationWord(sPrev)) return -nScore;
-  const bool bDegree = IsDegreeWord(sPrev);
-  if ((bDegree || Listed(kLinkWords, sPrev)) && IsNegationWord(sPrevPrev)) return -nScore;
-  return bDegree ? 2 * nScore : nScore;
+  if (NegatorDistance(sPrev, sPrevPrev) != 0) return -nScore;
+  if (IsDegreeWord(sPrev)) return 2 * nScore;
+  return Listed(kDiminisherWords, sPrev) ? nScore / 2 : nScore;
 }

@@ -7,7 +7,11 @@
 // negation word and one degree or link word (很, 太, 那么, 是, ...) come
 // right before it, as in "不太好", "不是很好" and "没那么干净". Otherwise a
 // sentiment word right after a degree adverb (很, 非常, 太, 特别, ...) counts
-// double. Words farther back and words across a sentence end change nothing.
+// double, and one right after a diminisher (有点, 稍微, 比较, ...) counts half.
+// A negation word that turns a sentiment word round is not an evaluation of
+// its own there: the scan takes back the negation word's own table score
+// (没有 -3 in "没有问题"). Words farther back and words across a sentence end
+// change nothing.
 // Words the dictionary holds whole ("不错", "不满") are sentiment words of
 // their own and are scored as the table says.
 #ifndef KAVEL_DOCUMENT_SENTIMENT_NEGATION_H_
@@ -16,6 +20,10 @@
 // GBK word texts; a null or empty text is no word.
 bool IsNegationWord(const char* sWord);
 bool IsDegreeWord(const char* sWord);
+
+// Which word before a sentiment word negates it: 1 (sPrev), 2 (sPrevPrev,
+// with a degree, diminisher or link word between) or 0 (none).
+int NegatorDistance(const char* sPrev, const char* sPrevPrev);
 
 // The score a sentiment word of table score nScore contributes, given the
 // texts of the word right before it (sPrev) and of the one before that

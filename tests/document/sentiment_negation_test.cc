@@ -11,8 +11,9 @@ const char kVery[] = "\xBA\xDC";                // 很
 const char kThatMuch[] = "\xC4\xC7\xC3\xB4";    // 那么
 const char kRoom[] = "\xB7\xBF\xBC\xE4";        // 房间
 const char kIs[] = "\xCA\xC7";                  // 是
+const char kABit[] = "\xD3\xD0\xB5\xE3";        // 有点
 
-TEST(SentimentInContextTest, NegationTurnsRoundAndDegreeDoubles) {
+TEST(SentimentInContextTest, NegationTurnsRoundDegreeDoublesDiminisherHalves) {
   struct Case {
     int nScore;
     const char* sPrev;
@@ -32,10 +33,16 @@ TEST(SentimentInContextTest, NegationTurnsRoundAndDegreeDoubles) {
       {3, kVery, kVery, 6},
       {3, nullptr, nullptr, 3},     // first word of a sentence
       {0, kNot, nullptr, 0},
+      {-5, kABit, kRoom, -2},       // 房间 有点 脏: milder
+      {5, kABit, kNot, -5},         // 不 有点 满意: still negated
   };
   for (const Case& c : kCases)
     EXPECT_EQ(SentimentInContext(c.nScore, c.sPrev, c.sPrevPrev), c.nExpected)
         << c.nScore << " " << (c.sPrev ? c.sPrev : "-") << " " << (c.sPrevPrev ? c.sPrevPrev : "-");
+  EXPECT_EQ(NegatorDistance(kNot, kRoom), 1);
+  EXPECT_EQ(NegatorDistance(kVery, kNot), 2);
+  EXPECT_EQ(NegatorDistance(kRoom, kNot), 0);
+  EXPECT_EQ(NegatorDistance(nullptr, kNot), 0);
   EXPECT_FALSE(IsNegationWord(""));
   EXPECT_FALSE(IsDegreeWord(nullptr));
 }

@@ -254,6 +254,8 @@ TEST(VantrelTest, SentimentOfNegatedAndStrengthenedWords) {
       {"房间不干净，前台态度不好，很不满意。", -1},
       {"没有热水，空调也坏了，太失望了。", -1},
       {"价格不贵，位置没什么问题。", 1},
+      {"房间有点脏，位置不错。", 1},  // a softened complaint weighs less
+      {"房间没有问题。", 1},          // 没有 negates here, it is no complaint itself
       {"明天下午三点在二楼开会。", 0},
       {"", 0},
   };
