@@ -16,13 +16,13 @@
 namespace kaveltc {
 
 struct TrainOptions {
-  double nAlpha = 0.3;     // additive smoothing of naive Bayes
-  double nBayes = 0.2;     // weight of naive Bayes in the sum
-  double nRate = 0.1;      // AdaGrad step
+  double nAlpha = 0.1;     // additive smoothing of naive Bayes
+  double nBayes = 0.05;    // weight of naive Bayes in the sum
+  double nRate = 0.2;      // AdaGrad step
   int nEpochs = 10;
-  int nRuns = 3;           // regression runs averaged (different orders)
+  int nRuns = 10;          // regression runs averaged (different orders)
   uint32_t nSeed = 13;     // order of the training passes
-  double nDrop = 0.05;     // stored weights smaller than this are dropped
+  double nDrop = 0.1;      // stored weights smaller than this are dropped
   double nScale = 1.0;     // every stored number is multiplied by this (calibration)
 };
 
