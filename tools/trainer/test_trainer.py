@@ -7,6 +7,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import bound  # noqa: E402
+import companions  # noqa: E402
 import corpus as C  # noqa: E402
 import openlist  # noqa: E402
 import persons as P  # noqa: E402
@@ -116,7 +118,9 @@ class OpenListTest(unittest.TestCase):
         finally:
             os.unlink(f.name)
         # The list counts 8703 in all, as many as the corpus: counts stay.
-        self.assertEqual(words, {"人工智能": ("n", 1000), "朋友圈": ("n", 300), "微博客": ("n", 3)})
+        # Without corpus tags to learn from, a word takes the list's tag.
+        self.assertEqual(words, {"人工智能": ({"n": 1.0}, 1000), "朋友圈": ({"n": 1.0}, 300),
+                                 "微博客": ({"n": 1.0}, 3)})
         self.assertEqual(fig["listed"], 14)
         self.assertEqual(fig["in corpus"], 1)
         self.assertEqual(fig["written apart by the corpus"], 2)  # 经济发展, 不够
@@ -130,7 +134,73 @@ class OpenListTest(unittest.TestCase):
             words, _ = openlist.load(f.name, set(), set(), 10, 1)
         finally:
             os.unlink(f.name)
-        self.assertEqual(words, {"朋友圈": ("n", 10), "微博客": ("n", 1)})
+        self.assertEqual(words, {"朋友圈": ({"n": 1.0}, 10), "微博客": ({"n": 1.0}, 1)})
+
+    def test_list_tags_translate_to_the_corpus_standard(self):
+        # The list says v where the corpus writes ...理 as vn; shares under
+        # the floor go; a list tag the corpus never meets keeps its mapping.
+        shared = [("管理", "v", {"vn": 8, "v": 2}), ("治理", "v", {"vn": 3, "v": 1}),
+                  ("处理", "v", {"vn": 1, "v": 1}), ("代理", "v", {"vn": 4}), ("学习", "v", {"v": 5}),
+                  ("表演", "v", {"v": 1}), ("出发", "v", {"v": 2}), ("走访", "v", {"v": 1}),
+                  ("工人", "n", {"n": 1}), ("工厂", "n", {"n": 9, "v": 1})]
+        guesser = openlist.TagGuesser(shared)
+        cases = [("梳理", "v", "vn", {"vn", "v"}), ("抽调", "v", "v", {"v", "vn"}),
+                 ("机床", "n", "n", {"n"}), ("欣然", "z", "z", {"z"})]
+        for word, tag, first, tags in cases:
+            with self.subTest(word=word):
+                shares = guesser.guess(word, tag)
+                self.assertEqual(max(shares, key=shares.get), first)
+                self.assertEqual(set(shares), tags)
+                self.assertAlmostEqual(sum(shares.values()), 1.0)
+
+
+class BoundTagsTest(unittest.TestCase):
+    TAGS = ["n", "v", "vn", "p", "d", "a", "ad", "p.wei", "v.wei", "v.vvn", "vn.vvn", "n.nv", "v.nv"]
+
+    def test_listed_words_and_classes(self):
+        import tempfile
+        with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
+            f.write("# comment\n为\twei\n*\tvvn\n*\tnv\n")
+        try:
+            words, classes = bound.load(f.name)
+        finally:
+            os.unlink(f.name)
+        self.assertEqual((words, classes), ({"为": "wei"}, ["vvn", "nv"]))
+        self.assertEqual(bound.class_tags("vvn", self.TAGS), {"v", "vn"})
+        counts = {"为": {"p": 9, "v": 9}, "研究": {"v": 5, "vn": 5}, "执行": {"v": 20, "vn": 1},
+                  "少见": {"v": 2, "vn": 2}, "领导": {"n": 6, "v": 3, "vn": 1},
+                  "组织": {"n": 2, "v": 4, "vn": 4}}
+        # 执行 is a verbal noun too rarely, 少见 too rare; 领导 is more noun
+        # and verb than verb and verbal noun, 组织 the other way round.
+        self.assertEqual(bound.assign(words, classes, self.TAGS, counts),
+                         {"为": "wei", "研究": "vvn", "领导": "nv", "组织": "vvn"})
+
+    def test_state_is_the_words_own_tag_where_the_set_binds_it(self):
+        import train
+        trainer = train.Trainer(self.TAGS, {}, {"为": "wei", "研究": "vvn"})
+        cases = [("为", "p", "p.wei"), ("为", "d", "d"), ("研究", "vn", "vn.vvn"),
+                 ("研究", "n", "n"), ("人", "n", "n")]
+        for word, tag, want in cases:
+            with self.subTest(word=word, tag=tag):
+                self.assertEqual(trainer.state(word, tag), want)
+
+
+class CompanionsTest(unittest.TestCase):
+    def test_rare_words_of_one_tag_take_the_tags_new_text_shows(self):
+        # In the other half, verbs seen once are verbal nouns 1 time in 8,
+        # verbal nouns seen once verbs 1 time in 2.
+        half_a = {"射击": {"v": 1}, "跑步": {"v": 1}, "研制": {"vn": 1}, "大楼": {"n": 50}}
+        half_b = {"射击": {"v": 4, "nr": 1}, "跑步": {"v": 2, "vn": 1}, "研制": {"vn": 1, "v": 1},
+                  "大楼": {"n": 40, "v": 10}}
+        table = companions.shares(half_a, half_b)
+        self.assertAlmostEqual(table[("v", 0)]["vn"], 1 / 8)
+        self.assertNotIn(("n", 3), table)  # seen 50 times: no band
+        words = {"登山": {"v": 1}, "研讨": {"vn": 3}, "投资": {"v": 3, "vn": 2}, "高楼": {"n": 60}}
+        extra = companions.companions(words, table)
+        # A share below one count still enters, as 0; name tags never do.
+        self.assertEqual(extra, {("登山", "vn"): 0})
+        table[("vn", 1)] = {"vn": 0.6, "v": 0.4}
+        self.assertEqual(companions.companions({"研讨": {"vn": 3}}, table), {("研讨", "v"): 2})
 
 
 if __name__ == "__main__":
