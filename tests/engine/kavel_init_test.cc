@@ -230,6 +230,7 @@ TEST_F(StartUpTest, DamagedTagSetsAndCharsetAreRefusedWithTheReason) {
     const char* sReason;
   } cases[] = {
       {"KAVEL.map", firstLines(60), nullptr, "tags, 109 expected"},
+      {"KAVEL.map", firstLines(120), nullptr, "lists 120 tags, the part-of-speech table uses tag"},
       {"KAVEL.map", sMap + "p\n", nullptr, "(\"p\") names no fixed tag before a dot"},
       {"KAVEL.map", "", nullptr, "lists 0 tags"},
       {"KAVEL.map", sFlipped, nullptr, "tag 21 is \"o\", a \"n\" tag expected"},
