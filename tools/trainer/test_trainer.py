@@ -160,20 +160,33 @@ class BoundTagsTest(unittest.TestCase):
     def test_listed_words_and_classes(self):
         import tempfile
         with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
-            f.write("# comment\n为\twei\n*\tvvn\n*\tnv\n")
+            f.write("# comment\n为\twei\n*\tvvn\n*\tnv\n+\tvn_after\n")
         try:
-            words, classes = bound.load(f.name)
+            words, classes, by_next = bound.load(f.name)
         finally:
             os.unlink(f.name)
-        self.assertEqual((words, classes), ({"为": "wei"}, ["vvn", "nv"]))
+        self.assertEqual((words, classes, by_next), ({"为": "wei"}, ["vvn", "nv"], {"+": "vn_after"}))
         self.assertEqual(bound.class_tags("vvn", self.TAGS), {"v", "vn"})
         counts = {"为": {"p": 9, "v": 9}, "研究": {"v": 5, "vn": 5}, "执行": {"v": 20, "vn": 1},
                   "少见": {"v": 2, "vn": 2}, "领导": {"n": 6, "v": 3, "vn": 1},
                   "组织": {"n": 2, "v": 4, "vn": 4}}
         # 执行 is a verbal noun too rarely, 少见 too rare; 领导 is more noun
         # and verb than verb and verbal noun, 组织 the other way round.
-        self.assertEqual(bound.assign(words, classes, self.TAGS, counts),
+        self.assertEqual(bound.assign(words, classes, {}, self.TAGS, counts),
                          {"为": "wei", "研究": "vvn", "领导": "nv", "组织": "vvn"})
+
+    def test_words_sorted_by_the_verbal_nouns_after_them(self):
+        # Nouns are followed by 发展 as a verbal noun 3 times in 5 on the
+        # whole; after 经济 always, after 公司 never, after 城市 as often as
+        # after any noun.
+        counts = {"发展": {"v": 10, "vn": 10}, "经济": {"n": 30}, "公司": {"n": 30},
+                  "城市": {"n": 30}, "我们": {"rr": 30}}
+        sentences = ([[("经济", "n"), ("发展", "vn")]] * 30 + [[("公司", "n"), ("发展", "v")]] * 20 +
+                     [[("城市", "n"), ("发展", "vn")]] * 18 + [[("城市", "n"), ("发展", "v")]] * 12 +
+                     [[("我们", "rr"), ("发展", "v")]] * 10)
+        got = bound.assign({}, ["vvn"], {"+": "vn_after", "-": "v_after"}, self.TAGS, counts,
+                           sentences)
+        self.assertEqual(got, {"发展": "vvn", "经济": "vn_after", "公司": "v_after"})
 
     def test_state_is_the_words_own_tag_where_the_set_binds_it(self):
         import train

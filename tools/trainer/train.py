@@ -441,7 +441,14 @@ def main():
             tag = C.fine_tag(w, ctag, None) or "n"
             corpus_tags[w][tag] += 1
             halves[int(day) % 2][w][tag] += 1
-    trainer.bound = bound.assign(*bound.load(args.bound), tag_names, corpus_tags)
+    sentences = []
+    for _, tokens in train:
+        prev, sent = None, []
+        for w, ctag, _ in tokens:
+            prev = C.fine_tag(w, ctag, prev) or "n"
+            sent.append((w, prev))
+        sentences.append(sent)
+    trainer.bound = bound.assign(*bound.load(args.bound), tag_names, corpus_tags, sentences)
     for day, tokens in train:
         trainer.add_paragraph(tokens, day)
 
