@@ -28,8 +28,8 @@ CLASS_MARK = "*"
 MIN_COUNT = 5
 MIN_SHARE = 0.1
 MORE_MARK, LESS_MARK = "+", "-"
-MIN_BEFORE = 20
-MIN_SKEW = 0.2
+MIN_BEFORE = 10
+MIN_SKEW = 0.15
 
 
 def load(path):

@@ -200,7 +200,8 @@ def write_readme(outdir, fig, trainer, args):
         "| coredict.words.xz | word | core lexicon, most frequent first; a word's line is its handle order |",
         "| coredict.unigram.xz | word TAB count | word frequencies over the normalised training sequence |",
         "| coredict.bigram.xz | first@second TAB count | adjacent word pairs, sentence start/end words included |",
-        "| coredict.pos.xz | word TAB tag TAB count | tag counts per word (fine tag names of data/tagset/KAVEL.map) |",
+        "| coredict.pos.xz | word TAB tag TAB count | tag counts per word (fine tag names of data/tagset/KAVEL.map, "
+        "word-bound tags such as p.wei included; a companion tag of a rare word may count 0) |",
         "| tag.context.xz | previous-tag TAB tag TAB count | tag transitions; sentence start and end are `wl` |",
         "| person.roles.xz | word TAB role TAB count | person-role counts per word (role ids below) |",
         "| person.context.xz | previous-role TAB role TAB count | person-role transitions |",
