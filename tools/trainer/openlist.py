@@ -22,6 +22,8 @@ TAGS = {"n": "n", "nz": "nz", "ns": "ns", "nt": "nt", "v": "v", "vn": "vn", "vd"
         "s": "s", "f": "f", "z": "z", "b": "b", "c": "c", "p": "p", "y": "y", "e": "e",
         "o": "o", "ng": "ng", "vg": "vg", "ag": "ag", "dg": "dg", "tg": "tg", "k": "k", "h": "h"}
 
+NAME_TAGS = ("nr", "nr1", "nr2", "nrf", "nrj")
+
 # Written apart by the standard: particles and the plural suffix after a word,
 # adverbs of degree and negation before one, numerals and determiners before a
 # measure word.
@@ -90,13 +92,34 @@ class TagGuesser:
         total = sum(base.values())
         near = self.by_last.get((tag, word[-1]), {})
         near_total = sum(near.values())
+        # Person names are the name recogniser's: a listed word is none.
         p = {t: (near.get(t, 0) + self.BACKOFF * n / total) / (near_total + self.BACKOFF)
-             for t, n in base.items()}
+             for t, n in base.items() if t not in NAME_TAGS}
         kept = {t: v for t, v in p.items() if v >= self.MIN_SHARE}
         if not kept:
-            kept = {max(p, key=p.get): 1.0}
+            kept = {max(p, key=p.get): 1.0} if p else {TAGS[tag]: 1.0}
         s = sum(kept.values())
         return {t: v / s for t, v in kept.items()}
+
+
+def single_characters(path, corpus_tags, corpus_total):
+    """{(character, fine tag): count} for the Chinese characters that the
+    list tags and the corpus never writes as a word of their own; without
+    tags, the tagger would call each a noun. The tags are guessed like those
+    of listed words, from the characters both know."""
+    if not path or not os.path.exists(path):
+        return {}
+    entries = [(w, n, t) for w, n, t in read_list(path) if len(w) == 1 and is_chinese(w)]
+    list_total = sum(n for _, n, _ in read_list(path)) or 1
+    guesser = TagGuesser((w, t, corpus_tags[w]) for w, _, t in entries if w in corpus_tags)
+    out = {}
+    for word, count, tag in entries:
+        if word in corpus_tags or tag not in TAGS:
+            continue
+        scaled = count * corpus_total / list_total
+        for fine, share in guesser.guess(word, tag).items():
+            out[(word, fine)] = max(1, int(round(scaled * share)))
+    return out
 
 
 def read_list(path):

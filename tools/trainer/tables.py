@@ -151,7 +151,7 @@ def write_all(trainer, args, tag_names, media, held, supplement=None, extra_tags
     fig["pair count threshold"] = threshold
     fig["pos records"] = emit("coredict.pos.xz", pos_lines(trainer, lexicon, known, media, added_counts,
                                                           extra_tags or {}))
-    fig["companion tags of rare words"] = len(extra_tags or {})
+    fig["companion tags of rare words and tags of lone characters"] = len(extra_tags or {})
     ctx = sorted(trainer.context.items())
     fig["tag transitions"] = emit("tag.context.xz", ["%s\t%s\t%d\n" % (a, b, n) for (a, b), n in ctx])
     fig["person role records"] = emit("person.roles.xz", role_lines(trainer, known))

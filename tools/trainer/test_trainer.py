@@ -126,6 +126,19 @@ class OpenListTest(unittest.TestCase):
         self.assertEqual(fig["written apart by the corpus"], 2)  # 经济发展, 不够
         self.assertEqual(fig["written apart by the standard"], 3)  # 们, 上 after 桌, 一个人
 
+    def test_characters_the_corpus_never_writes_alone_get_guessed_tags(self):
+        import tempfile
+        with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
+            f.write("琢 30 v\n啄 10 v\n镰 20 n\n刀 50 n\n雕琢 40 v\n王 50 nr\n")
+        try:
+            corpus_tags = {"啄": {"vg": 2}, "刀": {"ng": 3, "q": 1}, "王": {"nr": 9}}
+            got = openlist.single_characters(f.name, corpus_tags, 200)
+        finally:
+            os.unlink(f.name)
+        # The list counts 200 in all, as many as the corpus: counts stay,
+        # shared out by the guessed tags.
+        self.assertEqual(got, {("琢", "vg"): 30, ("镰", "ng"): 15, ("镰", "q"): 5})
+
     def test_counts_scale_to_the_corpus_and_never_vanish(self):
         import tempfile
         with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
@@ -142,10 +155,12 @@ class OpenListTest(unittest.TestCase):
         shared = [("管理", "v", {"vn": 8, "v": 2}), ("治理", "v", {"vn": 3, "v": 1}),
                   ("处理", "v", {"vn": 1, "v": 1}), ("代理", "v", {"vn": 4}), ("学习", "v", {"v": 5}),
                   ("表演", "v", {"v": 1}), ("出发", "v", {"v": 2}), ("走访", "v", {"v": 1}),
-                  ("工人", "n", {"n": 1}), ("工厂", "n", {"n": 9, "v": 1})]
+                  ("工人", "n", {"n": 1}), ("工厂", "n", {"n": 9, "v": 1}),
+                  ("张家", "nz", {"nr": 3}), ("金家", "nz", {"nr": 1, "ns": 1})]
         guesser = openlist.TagGuesser(shared)
+        # A name tag is never guessed: names are the name recogniser's.
         cases = [("梳理", "v", "vn", {"vn", "v"}), ("抽调", "v", "v", {"v", "vn"}),
-                 ("机床", "n", "n", {"n"}), ("欣然", "z", "z", {"z"})]
+                 ("机床", "n", "n", {"n"}), ("欣然", "z", "z", {"z"}), ("李家", "nz", "ns", {"ns"})]
         for word, tag, first, tags in cases:
             with self.subTest(word=word):
                 shares = guesser.guess(word, tag)

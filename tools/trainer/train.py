@@ -460,6 +460,7 @@ def main():
     for (w, t), n in trainer.pos.items():
         word_tags[w][t] += n
     extra_tags = companions.companions(word_tags, companions.shares(*halves))
+    extra_tags.update(openlist.single_characters(args.open_list, corpus_tags, trainer.corpus_tokens))
     opened, open_figures = openlist.load(args.open_list, corpus_words,
                                          openlist.corpus_phrases(t for _, t in train),
                                          trainer.corpus_tokens, args.open_min_count,
