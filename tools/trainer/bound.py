@@ -11,12 +11,14 @@ make at least MIN_SHARE of its occurrences ("v.vvn" and "vn.vvn": the verbs
 that are often verbal nouns). A word in more than one class goes to the one
 whose tags cover most of its occurrences.
 
-Two more classes sort words by what follows them. Where a verb that is often
+Four more classes sort words by their neighbours. Where a verb that is often
 a verbal noun comes next, some words make it a noun far more often than the
 words of their tag do (经济 发展, 得到 支持), others far less (公司 发展,
-要 发展). The list names the first class "+ key" and the second "- key"; a
-word joins one when it stands before such verbs at least MIN_BEFORE times and
-its share of verbal nouns there differs from its tag's by at least MIN_SKEW.
+要 发展); the list names the first class "+ key" and the second "- key".
+Where such a verb comes before, the classes are "+< key" (发展 水平) and
+"-< key" (发展 到). A word joins one when it stands next to such verbs at
+least MIN_BEFORE times and its share of verbal nouns there differs from its
+tag's by at least MIN_SKEW; a word the verb follows goes first.
 
 Tags of a word that the set does not bind stay the family's.
 """
@@ -27,17 +29,17 @@ import os
 CLASS_MARK = "*"
 MIN_COUNT = 5
 MIN_SHARE = 0.1
-MORE_MARK, LESS_MARK = "+", "-"
+MORE_MARK, LESS_MARK, AFTER_MARK = "+", "-", "<"
 MIN_BEFORE = 10
 MIN_SKEW = 0.15
 
 
 def load(path):
-    """({word: key}, [class key], {"+" or "-": key}) of the list file; '#'
-    starts a comment."""
-    words, classes, by_next = {}, [], {}
+    """({word: key}, [class key], {mark: key} of the classes by neighbour) of
+    the list file; '#' starts a comment."""
+    words, classes, by_neighbour = {}, [], {}
     if not path or not os.path.exists(path):
-        return words, classes, by_next
+        return words, classes, by_neighbour
     with open(path, encoding="utf-8") as f:
         for line in f:
             parts = line.split()
@@ -45,11 +47,11 @@ def load(path):
                 continue
             if parts[0] == CLASS_MARK:
                 classes.append(parts[1])
-            elif parts[0] in (MORE_MARK, LESS_MARK):
-                by_next[parts[0]] = parts[1]
+            elif parts[0][0] in (MORE_MARK, LESS_MARK) and parts[0][1:] in ("", AFTER_MARK):
+                by_neighbour[parts[0]] = parts[1]
             else:
                 words[parts[0]] = parts[1]
-    return words, classes, by_next
+    return words, classes, by_neighbour
 
 
 def class_tags(key, tag_names):
@@ -58,7 +60,7 @@ def class_tags(key, tag_names):
     return {t[:-len(suffix)] for t in tag_names if t.endswith(suffix)}
 
 
-def assign(words, classes, by_next, tag_names, corpus_tags, sentences=()):
+def assign(words, classes, by_neighbour, tag_names, corpus_tags, sentences=()):
     """{word: key}: the listed words, and the words of the classes, judged by
     their tag counts in the training text ({word: {fine tag: count}}) and by
     what follows them there (sentences of (word, fine tag))."""
@@ -77,35 +79,40 @@ def assign(words, classes, by_next, tag_names, corpus_tags, sentences=()):
                 best, best_cover = key, sum(shares)
         if best is not None:
             out[word] = best
-    if by_next and "vvn" in classes:
-        out.update(split_by_next(by_next, out, corpus_tags, sentences))
+    if "vvn" in classes:
+        sentences = list(sentences)
+        for follows in (False, True):
+            marks = {m[0]: key for m, key in by_neighbour.items() if (m[1:] == AFTER_MARK) == follows}
+            out.update(split_by_neighbour(marks, out, corpus_tags, sentences, follows))
     return out
 
 
-def split_by_next(by_next, keyed, corpus_tags, sentences):
-    """{word: "+" or "-" class key} of the words not yet keyed, by how often
-    a verb of the class vvn after them is a verbal noun."""
-    after = collections.defaultdict(collections.Counter)
+def split_by_neighbour(marks, keyed, corpus_tags, sentences, follows):
+    """{word: class key} of the words not yet keyed, by how often a verb of
+    the class vvn next to them is a verbal noun: the verb after the word, or
+    before it when follows. marks: {"+" or "-": key}."""
+    near = collections.defaultdict(collections.Counter)
     for sent in sentences:
-        for (a, _), (b, tb) in zip(sent, sent[1:]):
-            if keyed.get(b) == "vvn" and tb in ("v", "vn"):
-                after[a][tb] += 1
+        for (a, ta), (b, tb) in zip(sent, sent[1:]):
+            word, (verb, tag) = (b, (a, ta)) if follows else (a, (b, tb))
+            if keyed.get(verb) == "vvn" and tag in ("v", "vn"):
+                near[word][tag] += 1
     by_tag = collections.defaultdict(collections.Counter)
     main_tag = {}
-    for word, counts in after.items():
+    for word, counts in near.items():
         tags = corpus_tags.get(word)
         if tags:
             main_tag[word] = max(tags, key=tags.get)
             by_tag[main_tag[word]].update(counts)
     out = {}
-    for word, counts in after.items():
+    for word, counts in near.items():
         n = sum(counts.values())
         if word in keyed or word not in main_tag or n < MIN_BEFORE:
             continue
         base = by_tag[main_tag[word]]
         skew = counts["vn"] / n - base["vn"] / sum(base.values())
-        if skew >= MIN_SKEW and MORE_MARK in by_next:
-            out[word] = by_next[MORE_MARK]
-        elif skew <= -MIN_SKEW and LESS_MARK in by_next:
-            out[word] = by_next[LESS_MARK]
+        if skew >= MIN_SKEW and MORE_MARK in marks:
+            out[word] = marks[MORE_MARK]
+        elif skew <= -MIN_SKEW and LESS_MARK in marks:
+            out[word] = marks[LESS_MARK]
     return out

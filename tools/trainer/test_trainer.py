@@ -175,12 +175,13 @@ class BoundTagsTest(unittest.TestCase):
     def test_listed_words_and_classes(self):
         import tempfile
         with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
-            f.write("# comment\n为\twei\n*\tvvn\n*\tnv\n+\tvn_after\n")
+            f.write("# comment\n为\twei\n*\tvvn\n*\tnv\n+\tvn_after\n-<\tv_before\n")
         try:
-            words, classes, by_next = bound.load(f.name)
+            words, classes, by_neighbour = bound.load(f.name)
         finally:
             os.unlink(f.name)
-        self.assertEqual((words, classes, by_next), ({"为": "wei"}, ["vvn", "nv"], {"+": "vn_after"}))
+        self.assertEqual((words, classes, by_neighbour),
+                         ({"为": "wei"}, ["vvn", "nv"], {"+": "vn_after", "-<": "v_before"}))
         self.assertEqual(bound.class_tags("vvn", self.TAGS), {"v", "vn"})
         counts = {"为": {"p": 9, "v": 9}, "研究": {"v": 5, "vn": 5}, "执行": {"v": 20, "vn": 1},
                   "少见": {"v": 2, "vn": 2}, "领导": {"n": 6, "v": 3, "vn": 1},
@@ -190,18 +191,21 @@ class BoundTagsTest(unittest.TestCase):
         self.assertEqual(bound.assign(words, classes, {}, self.TAGS, counts),
                          {"为": "wei", "研究": "vvn", "领导": "nv", "组织": "vvn"})
 
-    def test_words_sorted_by_the_verbal_nouns_after_them(self):
+    def test_words_sorted_by_the_verbal_nouns_next_to_them(self):
         # Nouns are followed by 发展 as a verbal noun 3 times in 5 on the
         # whole; after 经济 always, after 公司 never, after 城市 as often as
-        # after any noun.
+        # after any noun. After 发展 the nouns 水平 and 经济 stand; 经济 has
+        # its class by what follows it.
         counts = {"发展": {"v": 10, "vn": 10}, "经济": {"n": 30}, "公司": {"n": 30},
-                  "城市": {"n": 30}, "我们": {"rr": 30}}
+                  "城市": {"n": 30}, "我们": {"rr": 9}, "水平": {"n": 20}}
         sentences = ([[("经济", "n"), ("发展", "vn")]] * 30 + [[("公司", "n"), ("发展", "v")]] * 20 +
                      [[("城市", "n"), ("发展", "vn")]] * 18 + [[("城市", "n"), ("发展", "v")]] * 12 +
-                     [[("我们", "rr"), ("发展", "v")]] * 10)
-        got = bound.assign({}, ["vvn"], {"+": "vn_after", "-": "v_after"}, self.TAGS, counts,
-                           sentences)
-        self.assertEqual(got, {"发展": "vvn", "经济": "vn_after", "公司": "v_after"})
+                     [[("我们", "rr"), ("发展", "v")]] * 9 + [[("发展", "vn"), ("水平", "n")]] * 20 +
+                     [[("发展", "v"), ("经济", "n")]] * 20)
+        marks = {"+": "vn_after", "-": "v_after", "+<": "vn_before", "-<": "v_before"}
+        got = bound.assign({}, ["vvn"], marks, self.TAGS, counts, sentences)
+        self.assertEqual(got, {"发展": "vvn", "经济": "vn_after", "公司": "v_after",
+                               "水平": "vn_before"})
 
     def test_state_is_the_words_own_tag_where_the_set_binds_it(self):
         import train
