@@ -20,6 +20,7 @@
 #include "segment/engine_globals.h"
 #include "segment/live_dicts.h"
 #include "tagger/pos.h"
+#include "tagger/tag_base.h"
 #include "text/string_utils.h"
 
 namespace {
@@ -97,7 +98,8 @@ bool IsClosedClassWord(const std::string& sWord) {
   if (g_pCoreDict == nullptr || g_pCorePOS == nullptr) return false;
   const int nHandle = g_pCoreDict->Find(sWord.c_str());
   if (nHandle < 0) return false;
-  const int nTag = g_pCorePOS->GetPOS(nHandle);
+  const int nTag =
+      BaseTagOf(g_ppPOSmap != nullptr ? g_ppPOSmap[0] : nullptr, g_pCorePOS->GetPOS(nHandle));
   return nTag >= kFirstClosedTag && nTag <= kLastClosedTag;
 }
 

@@ -12,6 +12,7 @@
 #include "system/main_system.h"
 #include "tagger/pos.h"
 #include "tagger/pos_map.h"
+#include "tagger/tag_base.h"
 
 double KAVEL_GetUniProb(const char* sWord) {
   if (!g_bActive || g_pKAVEL == nullptr || sWord == nullptr) return 0;
@@ -61,7 +62,8 @@ const char* KAVEL_GetWordPOS(const char* sWord) {
     int nCount = 0;
     const POS_info* pInfo = (pPOS != nullptr && nHandle >= 0) ? pPOS->GetPOS(nHandle, &nCount) : nullptr;
     for (int k = 0; pInfo != nullptr && pMap != nullptr && k < nCount; ++k) {
-      const char* sName = pMap->GetPOS(pInfo[k].POS_id);
+      const char* sName = pMap->GetPOS(pPOS == g_pCorePOS ? BaseTagOf(pMap, pInfo[k].POS_id)
+                                                          : pInfo[k].POS_id);
       char sFreq[16];
       snprintf(sFreq, sizeof(sFreq), "%d", pInfo[k].freq);
       sList.append("/").append(sName != nullptr ? sName : "").append("/").append(sFreq).append("#");

@@ -13,6 +13,7 @@
 #include "segment/pre_process.h"
 #include "segment/bigram_segment.h"
 #include "tagger/hmm_tagger.h"
+#include "tagger/tag_base.h"
 
 namespace {
 const size_t kResultCapacity = 10240;
@@ -31,6 +32,7 @@ CMainSystem::CMainSystem() {
   const double dItems = g_pUnigram != nullptr ? g_pUnigram->GetItemCount() : 0;
   if (g_bPOSTagger && g_pCorePOS != nullptr && g_pPOSContext != nullptr)
     m_pTagger = new CHMMTagger(g_pCorePOS, g_pPOSContext, dItems, kDefaultPOS);
+  BuildBaseTags(g_ppPOSmap != nullptr ? g_ppPOSmap[0] : nullptr, m_aBaseTag);
   if (g_bNERPerson && g_pPersonRole != nullptr && g_pPersonContext != nullptr)
     m_pPERTagger = new CHMMTagger(g_pPersonRole, g_pPersonContext, dItems, kDefaultRole);
   m_pEnglishParser = new CEnglish();

@@ -214,6 +214,8 @@ class CMainSystem {
   CSegment* m_pSegmenter = nullptr;
   CHMMTagger* m_pTagger = nullptr;
   CHMMTagger* m_pPERTagger = nullptr;
+  // Fixed tag of every tag id the tagger may give (tag_base.h).
+  unsigned char m_aBaseTag[256] = {};
   CEnglish* m_pEnglishParser = nullptr;
 
   std::string m_sResult;   // result string of the last paragraph (or converted result)

@@ -234,9 +234,11 @@ int CMainSystem::SegmentParagraph(const char* sLine, int nLen, bool bPOStagged) 
     }
     if (m_pTagger != nullptr && bPOStagged && pWords != nullptr && nCount > 0) {
       m_pTagger->Tagging(pWords, nCount);
-      for (int k = 0; k < nCount; ++k)
+      for (int k = 0; k < nCount; ++k) {
+        pWords[k].POS_id = m_aBaseTag[pWords[k].POS_id];
         if (pWords[k].handle == m_nStandInHandle && m_nStandInHandle >= 0)
           pWords[k].POS_id = kTagSymbol;
+      }
     }
     int nCovered = nPos;
     for (int k = 0; k < nCount; ++k) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tagger/pos_map.h"
+#include "tagger/tag_base.h"
 
 namespace {
 // Ids the engine relies on whose family letter is the same in every set.
@@ -23,7 +24,7 @@ const size_t kMaxTagName = 39;
 
 std::string TagSetProblem(const CPOSmap& map) {
   const int nCount = map.GetItemCount();
-  if (nCount != kEngineTagCount)
+  if (nCount < kEngineTagCount)
     return "it lists " + std::to_string(nCount) + " tags, " + std::to_string(kEngineTagCount) +
            " expected";
   for (int nId = 0; nId < nCount; ++nId) {
@@ -39,6 +40,11 @@ std::string TagSetProblem(const CPOSmap& map) {
     if (tolower(static_cast<unsigned char>(sName[0])) != anchor.cFamily)
       return "tag " + std::to_string(anchor.nId) + " is \"" + sName + "\", a \"" +
              std::string(1, anchor.cFamily) + "\" tag expected";
+  }
+  for (int nId = kEngineTagCount; nId < nCount; ++nId) {
+    if (BaseTagOf(&map, static_cast<unsigned char>(nId)) == nId)
+      return "tag " + std::to_string(nId) + " (\"" + map.GetPOS(static_cast<unsigned char>(nId)) +
+             "\") names no fixed tag before a dot";
   }
   return "";
 }

@@ -5,7 +5,8 @@
 // ids in the same order as the fine set it was built for: kEngineTagCount
 // names, each one printable word that fits a result record, and at the ids
 // the engine relies on a tag of the right family (its first letter; the
-// coarse and corpus sets name families the same way). A truncated, emptied,
+// coarse and corpus sets name families the same way). Word-bound tags
+// ("BASE.KEY", tag_base.h) may follow the fixed ones. A truncated, emptied,
 // shifted or garbled file fails these checks.
 #ifndef KAVEL_TAGGER_TAG_SET_CHECK_H_
 #define KAVEL_TAGGER_TAG_SET_CHECK_H_
@@ -14,7 +15,7 @@
 
 class CPOSmap;
 
-// Number of tags of every tag set the engine loads.
+// Number of fixed tags, the ids the engine's code knows.
 constexpr int kEngineTagCount = 109;
 
 // Empty when the set passes; otherwise what is wrong with it, in words.

@@ -3,6 +3,7 @@
 // aligned line by line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <set>
@@ -35,6 +36,14 @@ std::vector<std::string> ReadTagset(const std::string& sName) {
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
+}
+
+// The ids the engine knows; after them come word-bound tags, "BASE.KEY".
+const size_t kFixedTags = 109;
+std::string Base(const std::string& sTag) { return sTag.substr(0, sTag.find('.')); }
+std::string Key(const std::string& sTag) {
+  const size_t nDot = sTag.find('.');
+  return nDot == std::string::npos ? "" : sTag.substr(nDot + 1);
 }
 
 struct RoleCase {
@@ -107,7 +116,7 @@ const RoleCase kRoles[] = {
 
 TEST(TagsetTest, EngineIdsNameTheirRoles) {
   std::vector<std::string> vecTags = ReadTagset("KAVEL.map");
-  ASSERT_EQ(vecTags.size(), 109u);
+  ASSERT_GE(vecTags.size(), kFixedTags);
   for (const RoleCase& role : kRoles) {
     EXPECT_EQ(vecTags[role.nId], role.sTag) << "id " << role.nId << " (" << role.sRole << ")";
   }
@@ -126,7 +135,7 @@ TEST(TagsetTest, TagLettersCarryTheirFamilies) {
   // Stop words, quotation marks, times and media are recognised by the
   // letters of the fine tag.
   std::vector<std::string> vecTags = ReadTagset("KAVEL.map");
-  ASSERT_EQ(vecTags.size(), 109u);
+  ASSERT_GE(vecTags.size(), kFixedTags);
   for (int i = 55; i <= 67; ++i) EXPECT_EQ(vecTags[i][0], 'u') << i;
   for (int i = 78; i <= 92; ++i) EXPECT_EQ(vecTags[i][0], 'w') << i;
   EXPECT_EQ(vecTags[91].substr(0, 2), "wy");
@@ -135,8 +144,30 @@ TEST(TagsetTest, TagLettersCarryTheirFamilies) {
   const char* kMedia = "nwtar";
   for (int i = 0; i < 5; ++i) EXPECT_EQ(vecTags[102 + i], std::string("g") + kMedia[i]);
   for (size_t i = 0; i < vecTags.size(); ++i) {
-    if (i == 52 || i == 53) continue;
+    if (i == 52 || i == 53 || Base(vecTags[i]) == "t") continue;
     EXPECT_NE(vecTags[i][0], 't') << "only time tags may begin with t: " << vecTags[i];
+  }
+}
+
+// A word-bound tag names a fixed tag before its dot and a key after it that
+// the trainer's word list gives to some word.
+TEST(TagsetTest, WordBoundTagsNameAFixedTagAndAListedKey) {
+  std::vector<std::string> vecTags = ReadTagset("KAVEL.map");
+  const std::vector<std::string> vecFixed(vecTags.begin(), vecTags.begin() + kFixedTags);
+  std::set<std::string> setKeys;
+  std::ifstream in(kTagsetDir + "bound.words");
+  std::string sLine;
+  while (std::getline(in, sLine)) {
+    std::istringstream fields(sLine);
+    std::string sWord, sKey;
+    if (fields >> sWord >> sKey && sWord[0] != '#') setKeys.insert(sKey);
+  }
+  ASSERT_FALSE(setKeys.empty());
+  ASSERT_LE(vecTags.size(), 255u);  // id 255 means no tag
+  for (size_t i = kFixedTags; i < vecTags.size(); ++i) {
+    const std::string& sTag = vecTags[i];
+    EXPECT_NE(std::find(vecFixed.begin(), vecFixed.end(), Base(sTag)), vecFixed.end()) << sTag;
+    EXPECT_TRUE(setKeys.count(Key(sTag))) << sTag;
   }
 }
 
@@ -154,13 +185,20 @@ TEST(TagsetTest, FourSetsStayAligned) {
       "Ag", "a", "ad", "an", "Bg", "b", "c", "Dg", "d", "e", "f", "h", "i", "j", "k",
       "l", "Mg", "m", "Ng", "n", "nr", "ns", "nt", "nx", "nz", "o", "p", "Qg", "q",
       "Rg", "r", "s", "Tg", "t", "u", "Vg", "v", "vd", "vn", "w", "Yg", "y", "z"};
+  // A word-bound tag is named in every set by that set's name of its fixed
+  // tag and the same key.
   for (size_t i = 0; i < vecFine.size(); ++i) {
-    const std::string& sFine = vecFine[i];
+    const std::string sFine = Base(vecFine[i]);
+    const std::string sKey = Key(vecFine[i]);
+    EXPECT_EQ(i >= kFixedTags, !sKey.empty()) << "id " << i << " " << vecFine[i];
+    for (const std::string* pOther : {&vecFirst[i], &vecPku[i], &vecPkuFirst[i]})
+      EXPECT_EQ(Key(*pOther), sKey) << "id " << i << " " << *pOther;
     // The first-level name is the family letter; media names are nouns.
     const std::string sFamily = sFine[0] == 'g' ? "n" : sFine.substr(0, 1);
-    EXPECT_EQ(vecFirst[i], sFamily) << "id " << i << " " << sFine;
-    EXPECT_TRUE(setCorpus.count(vecPku[i])) << "id " << i << " maps to " << vecPku[i];
-    EXPECT_EQ(vecPkuFirst[i], Lower(vecPku[i].substr(0, 1))) << "id " << i;
+    EXPECT_EQ(Base(vecFirst[i]), sFamily) << "id " << i << " " << sFine;
+    const std::string sPku = Base(vecPku[i]);
+    EXPECT_TRUE(setCorpus.count(sPku)) << "id " << i << " maps to " << sPku;
+    EXPECT_EQ(Base(vecPkuFirst[i]), Lower(sPku.substr(0, 1))) << "id " << i;
   }
   // Spot checks of the corpus mapping where the names differ.
   EXPECT_EQ(vecPku[27], "nr");
@@ -173,7 +211,7 @@ TEST(TagsetTest, FourSetsStayAligned) {
 TEST(TagsetTest, LoaderGivesTheSameIds) {
   CPOSmap map;
   ASSERT_TRUE(map.Load((kTagsetDir + "KAVEL.map").c_str()));
-  EXPECT_EQ(map.GetItemCount(), 109);
+  EXPECT_EQ(map.GetItemCount(), static_cast<int>(ReadTagset("KAVEL.map").size()));
   for (const RoleCase& role : kRoles) {
     EXPECT_EQ(map.GetID(role.sTag), role.nId) << role.sTag;
     EXPECT_STREQ(map.GetPOS(static_cast<unsigned char>(role.nId)), role.sTag);

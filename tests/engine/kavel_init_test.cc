@@ -218,13 +218,20 @@ TEST_F(StartUpTest, DamagedTagSetsAndCharsetAreRefusedWithTheReason) {
   sZeroed.replace(0, 64, 64, '\0');
   std::string sOnes = sCharset;
   sOnes.replace(0, 64, 64, '\xFF');
+  auto firstLines = [&sMap](int nLines) {
+    size_t nEnd = 0;
+    for (int k = 0; k < nLines; ++k) nEnd = sMap.find('\n', nEnd) + 1;
+    return sMap.substr(0, nEnd);
+  };
   const struct Case {
     const char* sFile;
     std::string sBytes;
     const char* sConfig;  // the TagSet item, when not the default
     const char* sReason;
   } cases[] = {
-      {"KAVEL.map", sMap.substr(0, sMap.size() / 2), nullptr, "tags, 109 expected"},
+      {"KAVEL.map", firstLines(60), nullptr, "tags, 109 expected"},
+      {"KAVEL.map", firstLines(120), nullptr, "lists 120 tags, the part-of-speech table uses tag"},
+      {"KAVEL.map", sMap + "p\n", nullptr, "(\"p\") names no fixed tag before a dot"},
       {"KAVEL.map", "", nullptr, "lists 0 tags"},
       {"KAVEL.map", sFlipped, nullptr, "tag 21 is \"o\", a \"n\" tag expected"},
       {"KAVEL.map", sMap.substr(sMap.find('\n') + 1) + "a\n", nullptr, "tag 0 is \"wl\""},

@@ -1,5 +1,6 @@
 // The processing pipeline and output stage over the real data set (GBK).
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "lexicon/unigram.h"
 #include "segment/engine_globals.h"
 #include "system/main_system.h"
+#include "tagger/tag_set_check.h"
 #include "data_dir.h"
 #include "started_engine.h"
 
@@ -208,6 +210,28 @@ TEST_F(ProcessTest, TagSetSelection) {
   EXPECT_FALSE(m_pSystem->SetPOSmap(4));
   EXPECT_FALSE(m_pSystem->SetPOSmap(-1));
   EXPECT_EQ(m_pSystem->GetPosmap(), 1);
+  EXPECT_TRUE(m_pSystem->SetPOSmap(0));
+}
+
+// Frequent ambiguous words and classes of words have tagger states of their
+// own; whatever the tag set, the output names their fixed tag.
+TEST_F(ProcessTest, WordBoundTagsComeOutAsTheirFixedTag) {
+  // "他为人民服务，经济发展得很快，研究为主。"
+  const char kText[] =
+      "\xCB\xFB\xCE\xAA\xC8\xCB\xC3\xF1\xB7\xFE\xCE\xF1\xA3\xAC\xBE\xAD\xBC\xC3\xB7\xA2"
+      "\xD5\xB9\xB5\xC3\xBA\xDC\xBF\xEC\xA3\xAC\xD1\xD0\xBE\xBF\xCE\xAA\xD6\xF7\xA1\xA3";
+  for (int nMap = 0; nMap < 4; ++nMap) {
+    SCOPED_TRACE(nMap);
+    ASSERT_TRUE(m_pSystem->SetPOSmap(nMap));
+    const std::string sResult = m_pSystem->Process(kText, 1, true);
+    int nCount = 0;
+    const result_t* pRecords = m_pSystem->GetResult(&nCount);
+    ASSERT_GT(nCount, 10);
+    for (int k = 0; k < nCount; ++k) {
+      EXPECT_LT(pRecords[k].iPOS, kEngineTagCount) << pRecords[k].sPOS;
+      EXPECT_EQ(strchr(pRecords[k].sPOS, '.'), nullptr) << sResult;
+    }
+  }
   EXPECT_TRUE(m_pSystem->SetPOSmap(0));
 }
 

@@ -1,5 +1,7 @@
 #include "tagger/pos_map.h"
 
+#include "tagger/tag_base.h"
+#include "tagger/tag_set_check.h"
 #include "temp_dir.h"
 
 namespace {
@@ -49,6 +51,32 @@ TEST_F(PosMapTest, FailedLoadsKeepThePreviousNames) {
   EXPECT_EQ(255, map.GetItemCount());
   EXPECT_STREQ("t254", map.GetPOS(254));
   EXPECT_STREQ("n", map.GetPOS(255));
+}
+
+// Tags after the fixed ids named "BASE.KEY" stand for the fixed tag BASE;
+// any other id is its own base.
+TEST_F(PosMapTest, WordBoundTagsStandForTheirFixedTag) {
+  std::string sText;
+  for (int i = 0; i < kEngineTagCount; ++i)
+    sText += (i == 34 ? std::string("p") : i == 69 ? std::string("v") : "t" + std::to_string(i)) + "\n";
+  WriteAll(Path("good.map"), sText + "p.wei\nV.wei\n");
+  WriteAll(Path("bad.map"), sText + "p.wei\nq.x\n.x\nv\n");
+  CPOSmap map;
+  ASSERT_TRUE(map.Load(Path("bad.map").c_str()));
+  const struct {
+    int nTag, nBase;
+  } cases[] = {{34, 34}, {69, 69}, {109, 34}, {110, 110}, {111, 111}, {112, 112}, {113, 113},
+               {200, 200}, {255, 255}};
+  unsigned char aBase[256];
+  BuildBaseTags(&map, aBase);
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.nBase, BaseTagOf(&map, static_cast<unsigned char>(c.nTag))) << c.nTag;
+    EXPECT_EQ(c.nBase, aBase[c.nTag]) << c.nTag;
+  }
+  EXPECT_EQ(110, BaseTagOf(nullptr, 110));
+
+  ASSERT_TRUE(map.Load(Path("good.map").c_str()));
+  EXPECT_EQ(69, BaseTagOf(&map, 110));  // names match in any case
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ to a word are left out, because the standard writes those apart. Counts are
 scaled from the list's total to the corpus's.
 """
 
+import collections
 import os
 
 DEFAULT_LIST = "/usr/lib/python3/dist-packages/jieba/dict.txt"
@@ -20,6 +21,8 @@ TAGS = {"n": "n", "nz": "nz", "ns": "ns", "nt": "nt", "v": "v", "vn": "vn", "vd"
         "a": "a", "an": "an", "ad": "ad", "d": "d", "i": "i", "l": "l", "j": "j", "t": "t",
         "s": "s", "f": "f", "z": "z", "b": "b", "c": "c", "p": "p", "y": "y", "e": "e",
         "o": "o", "ng": "ng", "vg": "vg", "ag": "ag", "dg": "dg", "tg": "tg", "k": "k", "h": "h"}
+
+NAME_TAGS = ("nr", "nr1", "nr2", "nrf", "nrj")
 
 # Written apart by the standard: particles and the plural suffix after a word,
 # adverbs of degree and negation before one, numerals and determiners before a
@@ -56,6 +59,69 @@ def standard_writes_apart(word, known):
     return len(word) >= 3 and word[-1] in LOCALITY and word[:-1] in known
 
 
+class TagGuesser:
+    """The corpus's tags of a listed word, guessed from its list tag and its
+    last character. The list and the corpus tag by different standards (the
+    list says v for many words the corpus writes as vn or n, n for words it
+    writes as v); the words both know show how the list's tags translate.
+    Each shared word counts once, its corpus tags in their shares; the
+    estimate for a list tag and last character backs off to the list tag
+    alone with the weight BACKOFF."""
+
+    BACKOFF = 4.0
+    MIN_SHARE = 0.2
+
+    def __init__(self, shared):
+        """shared: (word, list tag, {fine tag: corpus count}) of the words
+        both the list and the corpus have."""
+        self.by_tag = collections.defaultdict(collections.Counter)
+        self.by_last = collections.defaultdict(collections.Counter)
+        for word, tag, counts in shared:
+            total = sum(counts.values())
+            for fine, n in counts.items():
+                self.by_tag[tag][fine] += n / total
+                self.by_last[(tag, word[-1])][fine] += n / total
+
+    def guess(self, word, tag):
+        """{fine tag: share} of the word's likely tags (shares of at least
+        MIN_SHARE, summing to 1); the list tag's own mapping when the corpus
+        shares no word with that tag."""
+        base = self.by_tag.get(tag)
+        if not base:
+            return {TAGS[tag]: 1.0}
+        total = sum(base.values())
+        near = self.by_last.get((tag, word[-1]), {})
+        near_total = sum(near.values())
+        # Person names are the name recogniser's: a listed word is none.
+        p = {t: (near.get(t, 0) + self.BACKOFF * n / total) / (near_total + self.BACKOFF)
+             for t, n in base.items() if t not in NAME_TAGS}
+        kept = {t: v for t, v in p.items() if v >= self.MIN_SHARE}
+        if not kept:
+            kept = {max(p, key=p.get): 1.0} if p else {TAGS[tag]: 1.0}
+        s = sum(kept.values())
+        return {t: v / s for t, v in kept.items()}
+
+
+def single_characters(path, corpus_tags, corpus_total):
+    """{(character, fine tag): count} for the Chinese characters that the
+    list tags and the corpus never writes as a word of their own; without
+    tags, the tagger would call each a noun. The tags are guessed like those
+    of listed words, from the characters both know."""
+    if not path or not os.path.exists(path):
+        return {}
+    entries = [(w, n, t) for w, n, t in read_list(path) if len(w) == 1 and is_chinese(w)]
+    list_total = sum(n for _, n, _ in read_list(path)) or 1
+    guesser = TagGuesser((w, t, corpus_tags[w]) for w, _, t in entries if w in corpus_tags)
+    out = {}
+    for word, count, tag in entries:
+        if word in corpus_tags or tag not in TAGS:
+            continue
+        scaled = count * corpus_total / list_total
+        for fine, share in guesser.guess(word, tag).items():
+            out[(word, fine)] = max(1, int(round(scaled * share)))
+    return out
+
+
 def read_list(path):
     """(word, count, tag) of each well-formed line."""
     with open(path, encoding="utf-8") as f:
@@ -65,11 +131,14 @@ def read_list(path):
                 yield parts[0], int(parts[1]), parts[2]
 
 
-def load(path, corpus_words, phrases, corpus_total, min_count=1, name_like=None):
-    """The list's words the corpus lacks, as {word: (fine tag, scaled count)},
-    and figures of the filter. name_like(word) tells words that look like a
-    person's name; they are left out so that the role tagger still sees the
-    name's characters."""
+def load(path, corpus_words, phrases, corpus_total, min_count=1, name_like=None,
+         corpus_tags=None):
+    """The list's words the corpus lacks, as {word: ({fine tag: share},
+    scaled count)}, and figures of the filter. name_like(word) tells words
+    that look like a person's name; they are left out so that the role
+    tagger still sees the name's characters. corpus_tags ({word: {fine tag:
+    count}}) teaches the tag guesser; without it a word takes the list's
+    tag."""
     figures = {"listed": 0, "kept": 0, "in corpus": 0, "shape or tag": 0,
                "written apart by the corpus": 0, "written apart by the standard": 0,
                "name-like": 0}
@@ -78,6 +147,9 @@ def load(path, corpus_words, phrases, corpus_total, min_count=1, name_like=None)
     entries = list(read_list(path))
     list_total = sum(n for _, n, _ in entries) or 1
     scale = corpus_total / list_total
+    guesser = TagGuesser((w, t, corpus_tags[w]) for w, _, t in entries
+                         if corpus_tags and w in corpus_tags and t in TAGS
+                         and MIN_CHARS <= len(w) <= MAX_CHARS and is_chinese(w))
     out = {}
     for word, count, tag in entries:
         figures["listed"] += 1
@@ -93,6 +165,6 @@ def load(path, corpus_words, phrases, corpus_total, min_count=1, name_like=None)
         elif name_like is not None and name_like(word):
             figures["name-like"] += 1
         else:
-            out[word] = (TAGS[tag], max(1, int(round(count * scale))))
+            out[word] = (guesser.guess(word, tag), max(1, int(round(count * scale))))
             figures["kept"] += 1
     return out, figures

@@ -50,16 +50,24 @@ def bigram_lines(trainer, known):
         threshold += 1
 
 
-def pos_lines(trainer, lexicon, known, media, added_counts):
+def pos_lines(trainer, lexicon, known, media, added_counts, extra_tags):
+    """Tag counts per word, with the companion tags of rare words
+    (companions.py); these may count 0."""
     counts = collections.Counter({k: v for k, v in trainer.pos.items() if k[0] in known})
+    extra = {k: n for k, n in extra_tags.items() if k[0] in known and counts[k] == 0}
+    counts.update(extra)
     for w, t in C.CLASS_TAGS.items():
         if counts[(w, t)] == 0:
             counts[(w, t)] = 1
-    for w, t in media.items():
-        if C.is_storable(w) and counts[(w, t)] == 0:
-            counts[(w, t)] = added_counts.get(w, 1)
+    for w, tags in media.items():
+        n = added_counts.get(w, 1)
+        shares = tags if isinstance(tags, dict) else {tags: 1.0}
+        for t, share in shares.items():
+            if C.is_storable(w) and counts[(w, t)] == 0:
+                counts[(w, t)] = max(1, int(round(n * share)))
     order = {w: i for i, w in enumerate(lexicon)}
-    rows = sorted((k for k, v in counts.items() if v > 0), key=lambda k: (order[k[0]], k[1]))
+    rows = sorted((k for k, v in counts.items() if v > 0 or k in extra),
+                  key=lambda k: (order[k[0]], k[1]))
     return ["%s\t%s\t%d\n" % (w, t, counts[(w, t)]) for w, t in rows]
 
 
@@ -109,11 +117,12 @@ def gold_oov(path, known):
     return oov, total, missing.most_common(15)
 
 
-def write_all(trainer, args, tag_names, media, held, supplement=None):
+def write_all(trainer, args, tag_names, media, held, supplement=None, extra_tags=None):
     os.makedirs(args.out, exist_ok=True)
     # Words of the supplementary lexicon that the corpus lacks enter like the
     # media names, with their tag: once, or as often as an open word list
-    # says (its count scaled to the corpus), given as (tag, count).
+    # says (its count scaled to the corpus), given as (tag, count); the tag
+    # may be {tag: share} for a word of several likely tags.
     media = dict(media)
     added_counts = {}
     for w, t in (supplement or {}).items():
@@ -140,7 +149,9 @@ def write_all(trainer, args, tag_names, media, held, supplement=None):
     fig["word pairs kept"] = emit("coredict.bigram.xz", blines)
     fig["distinct word pairs"] = npairs
     fig["pair count threshold"] = threshold
-    fig["pos records"] = emit("coredict.pos.xz", pos_lines(trainer, lexicon, known, media, added_counts))
+    fig["pos records"] = emit("coredict.pos.xz", pos_lines(trainer, lexicon, known, media, added_counts,
+                                                          extra_tags or {}))
+    fig["companion tags of rare words and tags of lone characters"] = len(extra_tags or {})
     ctx = sorted(trainer.context.items())
     fig["tag transitions"] = emit("tag.context.xz", ["%s\t%s\t%d\n" % (a, b, n) for (a, b), n in ctx])
     fig["person role records"] = emit("person.roles.xz", role_lines(trainer, known))
@@ -189,7 +200,8 @@ def write_readme(outdir, fig, trainer, args):
         "| coredict.words.xz | word | core lexicon, most frequent first; a word's line is its handle order |",
         "| coredict.unigram.xz | word TAB count | word frequencies over the normalised training sequence |",
         "| coredict.bigram.xz | first@second TAB count | adjacent word pairs, sentence start/end words included |",
-        "| coredict.pos.xz | word TAB tag TAB count | tag counts per word (fine tag names of data/tagset/KAVEL.map) |",
+        "| coredict.pos.xz | word TAB tag TAB count | tag counts per word (fine tag names of data/tagset/KAVEL.map, "
+        "word-bound tags such as p.wei included; a companion tag of a rare word may count 0) |",
         "| tag.context.xz | previous-tag TAB tag TAB count | tag transitions; sentence start and end are `wl` |",
         "| person.roles.xz | word TAB role TAB count | person-role counts per word (role ids below) |",
         "| person.context.xz | previous-role TAB role TAB count | person-role transitions |",

@@ -7,6 +7,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import bound  # noqa: E402
+import companions  # noqa: E402
 import corpus as C  # noqa: E402
 import openlist  # noqa: E402
 import persons as P  # noqa: E402
@@ -116,11 +118,26 @@ class OpenListTest(unittest.TestCase):
         finally:
             os.unlink(f.name)
         # The list counts 8703 in all, as many as the corpus: counts stay.
-        self.assertEqual(words, {"人工智能": ("n", 1000), "朋友圈": ("n", 300), "微博客": ("n", 3)})
+        # Without corpus tags to learn from, a word takes the list's tag.
+        self.assertEqual(words, {"人工智能": ({"n": 1.0}, 1000), "朋友圈": ({"n": 1.0}, 300),
+                                 "微博客": ({"n": 1.0}, 3)})
         self.assertEqual(fig["listed"], 14)
         self.assertEqual(fig["in corpus"], 1)
         self.assertEqual(fig["written apart by the corpus"], 2)  # 经济发展, 不够
         self.assertEqual(fig["written apart by the standard"], 3)  # 们, 上 after 桌, 一个人
+
+    def test_characters_the_corpus_never_writes_alone_get_guessed_tags(self):
+        import tempfile
+        with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
+            f.write("琢 30 v\n啄 10 v\n镰 20 n\n刀 50 n\n雕琢 40 v\n王 50 nr\n")
+        try:
+            corpus_tags = {"啄": {"vg": 2}, "刀": {"ng": 3, "q": 1}, "王": {"nr": 9}}
+            got = openlist.single_characters(f.name, corpus_tags, 200)
+        finally:
+            os.unlink(f.name)
+        # The list counts 200 in all, as many as the corpus: counts stay,
+        # shared out by the guessed tags.
+        self.assertEqual(got, {("琢", "vg"): 30, ("镰", "ng"): 15, ("镰", "q"): 5})
 
     def test_counts_scale_to_the_corpus_and_never_vanish(self):
         import tempfile
@@ -130,7 +147,92 @@ class OpenListTest(unittest.TestCase):
             words, _ = openlist.load(f.name, set(), set(), 10, 1)
         finally:
             os.unlink(f.name)
-        self.assertEqual(words, {"朋友圈": ("n", 10), "微博客": ("n", 1)})
+        self.assertEqual(words, {"朋友圈": ({"n": 1.0}, 10), "微博客": ({"n": 1.0}, 1)})
+
+    def test_list_tags_translate_to_the_corpus_standard(self):
+        # The list says v where the corpus writes ...理 as vn; shares under
+        # the floor go; a list tag the corpus never meets keeps its mapping.
+        shared = [("管理", "v", {"vn": 8, "v": 2}), ("治理", "v", {"vn": 3, "v": 1}),
+                  ("处理", "v", {"vn": 1, "v": 1}), ("代理", "v", {"vn": 4}), ("学习", "v", {"v": 5}),
+                  ("表演", "v", {"v": 1}), ("出发", "v", {"v": 2}), ("走访", "v", {"v": 1}),
+                  ("工人", "n", {"n": 1}), ("工厂", "n", {"n": 9, "v": 1}),
+                  ("张家", "nz", {"nr": 3}), ("金家", "nz", {"nr": 1, "ns": 1})]
+        guesser = openlist.TagGuesser(shared)
+        # A name tag is never guessed: names are the name recogniser's.
+        cases = [("梳理", "v", "vn", {"vn", "v"}), ("抽调", "v", "v", {"v", "vn"}),
+                 ("机床", "n", "n", {"n"}), ("欣然", "z", "z", {"z"}), ("李家", "nz", "ns", {"ns"})]
+        for word, tag, first, tags in cases:
+            with self.subTest(word=word):
+                shares = guesser.guess(word, tag)
+                self.assertEqual(max(shares, key=shares.get), first)
+                self.assertEqual(set(shares), tags)
+                self.assertAlmostEqual(sum(shares.values()), 1.0)
+
+
+class BoundTagsTest(unittest.TestCase):
+    TAGS = ["n", "v", "vn", "p", "d", "a", "ad", "p.wei", "v.wei", "v.vvn", "vn.vvn", "n.nv", "v.nv"]
+
+    def test_listed_words_and_classes(self):
+        import tempfile
+        with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
+            f.write("# comment\n为\twei\n*\tvvn\n*\tnv\n+\tvn_after\n-<\tv_before\n")
+        try:
+            words, classes, by_neighbour = bound.load(f.name)
+        finally:
+            os.unlink(f.name)
+        self.assertEqual((words, classes, by_neighbour),
+                         ({"为": "wei"}, ["vvn", "nv"], {"+": "vn_after", "-<": "v_before"}))
+        self.assertEqual(bound.class_tags("vvn", self.TAGS), {"v", "vn"})
+        counts = {"为": {"p": 9, "v": 9}, "研究": {"v": 5, "vn": 5}, "执行": {"v": 20, "vn": 1},
+                  "少见": {"v": 2, "vn": 2}, "领导": {"n": 6, "v": 3, "vn": 1},
+                  "组织": {"n": 2, "v": 4, "vn": 4}}
+        # 执行 is a verbal noun too rarely, 少见 too rare; 领导 is more noun
+        # and verb than verb and verbal noun, 组织 the other way round.
+        self.assertEqual(bound.assign(words, classes, {}, self.TAGS, counts),
+                         {"为": "wei", "研究": "vvn", "领导": "nv", "组织": "vvn"})
+
+    def test_words_sorted_by_the_verbal_nouns_next_to_them(self):
+        # Nouns are followed by 发展 as a verbal noun 3 times in 5 on the
+        # whole; after 经济 always, after 公司 never, after 城市 as often as
+        # after any noun. After 发展 the nouns 水平 and 经济 stand; 经济 has
+        # its class by what follows it.
+        counts = {"发展": {"v": 10, "vn": 10}, "经济": {"n": 30}, "公司": {"n": 30},
+                  "城市": {"n": 30}, "我们": {"rr": 9}, "水平": {"n": 20}}
+        sentences = ([[("经济", "n"), ("发展", "vn")]] * 30 + [[("公司", "n"), ("发展", "v")]] * 20 +
+                     [[("城市", "n"), ("发展", "vn")]] * 18 + [[("城市", "n"), ("发展", "v")]] * 12 +
+                     [[("我们", "rr"), ("发展", "v")]] * 9 + [[("发展", "vn"), ("水平", "n")]] * 20 +
+                     [[("发展", "v"), ("经济", "n")]] * 20)
+        marks = {"+": "vn_after", "-": "v_after", "+<": "vn_before", "-<": "v_before"}
+        got = bound.assign({}, ["vvn"], marks, self.TAGS, counts, sentences)
+        self.assertEqual(got, {"发展": "vvn", "经济": "vn_after", "公司": "v_after",
+                               "水平": "vn_before"})
+
+    def test_state_is_the_words_own_tag_where_the_set_binds_it(self):
+        import train
+        trainer = train.Trainer(self.TAGS, {}, {"为": "wei", "研究": "vvn"})
+        cases = [("为", "p", "p.wei"), ("为", "d", "d"), ("研究", "vn", "vn.vvn"),
+                 ("研究", "n", "n"), ("人", "n", "n")]
+        for word, tag, want in cases:
+            with self.subTest(word=word, tag=tag):
+                self.assertEqual(trainer.state(word, tag), want)
+
+
+class CompanionsTest(unittest.TestCase):
+    def test_rare_words_of_one_tag_take_the_tags_new_text_shows(self):
+        # In the other half, verbs seen once are verbal nouns 1 time in 8,
+        # verbal nouns seen once verbs 1 time in 2.
+        half_a = {"射击": {"v": 1}, "跑步": {"v": 1}, "研制": {"vn": 1}, "大楼": {"n": 50}}
+        half_b = {"射击": {"v": 4, "nr": 1}, "跑步": {"v": 2, "vn": 1}, "研制": {"vn": 1, "v": 1},
+                  "大楼": {"n": 40, "v": 10}}
+        table = companions.shares(half_a, half_b)
+        self.assertAlmostEqual(table[("v", 0)]["vn"], 1 / 8)
+        self.assertNotIn(("n", 3), table)  # seen 50 times: no band
+        words = {"登山": {"v": 1}, "研讨": {"vn": 3}, "投资": {"v": 3, "vn": 2}, "高楼": {"n": 60}}
+        extra = companions.companions(words, table)
+        # A share below one count still enters, as 0; name tags never do.
+        self.assertEqual(extra, {("登山", "vn"): 0})
+        table[("vn", 1)] = {"vn": 0.6, "v": 0.4}
+        self.assertEqual(companions.companions({"研讨": {"vn": 3}}, table), {("研讨", "v"): 2})
 
 
 if __name__ == "__main__":

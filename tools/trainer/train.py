@@ -20,6 +20,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import bound  # noqa: E402
+import companions  # noqa: E402
 import corpus as C  # noqa: E402
 import openlist  # noqa: E402
 import persons as P  # noqa: E402
@@ -137,9 +139,10 @@ class Unit:
 
 
 class Trainer:
-    def __init__(self, tag_names, media):
+    def __init__(self, tag_names, media, bound_words=None):
         self.tag_names = set(tag_names)
         self.media = media
+        self.bound = bound_words or {}
         self.common_words = set()
         self.places_split = collections.Counter()
         self.unigram = collections.Counter()
@@ -164,6 +167,14 @@ class Trainer:
             self.unmapped[ctag] += 1
             tag = "n"
         self.tag_map[ctag][tag] += 1
+        return tag
+
+    def state(self, word, tag):
+        """The tagger state of a word with a fine tag: the word's own variant
+        of the tag ("p.wei") when the tag set lists one, else the tag."""
+        key = self.bound.get(word)
+        if key is not None and "%s.%s" % (tag, key) in self.tag_names:
+            return "%s.%s" % (tag, key)
         return tag
 
     def word_unit(self, word, ctag, prev):
@@ -191,7 +202,7 @@ class Trainer:
             else:
                 t = tag
             u.core.append(w)
-            u.pos.append((w, t))
+            u.pos.append((w, self.state(w, t)))
             if not place:
                 u.roles.append([w, P.NUM if w in (C.CLASS_NUMBER, C.CLASS_TIME) else P.OTHER])
             u.last_tag = t
@@ -379,6 +390,8 @@ def main():
     ap.add_argument("--out", default=os.path.join(REPO, "data", "tables"))
     ap.add_argument("--media", default=os.path.join(REPO, "data", "tables", "media.words"),
                     help="hand-written media list; copied to OUT when OUT is elsewhere")
+    ap.add_argument("--bound", default=os.path.join(REPO, "data", "tagset", "bound.words"),
+                    help="words with tags of their own in the tag set; '' for none")
     ap.add_argument("--holdout-day", default=None, help="a day (YYYYMMDD) left out of training")
     ap.add_argument("--holdout-out", default=os.path.join(REPO, "build", "heldout"))
     ap.add_argument("--supplement", default=os.path.join(REPO, "data", "sentiment", "sentiment.txt.xz"),
@@ -419,6 +432,23 @@ def main():
                 trainer.common_words.add(word)
     P.learn_transliteration(t for _, t in train)
     P.learn_surnames(t for _, t in train)
+    # Tags of the corpus words, in two halves of the days for the companion
+    # tags of rare words.
+    corpus_tags = collections.defaultdict(collections.Counter)
+    halves = (collections.defaultdict(collections.Counter), collections.defaultdict(collections.Counter))
+    for day, tokens in train:
+        for w, ctag, _ in tokens:
+            tag = C.fine_tag(w, ctag, None) or "n"
+            corpus_tags[w][tag] += 1
+            halves[int(day) % 2][w][tag] += 1
+    sentences = []
+    for _, tokens in train:
+        prev, sent = None, []
+        for w, ctag, _ in tokens:
+            prev = C.fine_tag(w, ctag, prev) or "n"
+            sent.append((w, prev))
+        sentences.append(sent)
+    trainer.bound = bound.assign(*bound.load(args.bound), tag_names, corpus_tags, sentences)
     for day, tokens in train:
         trainer.add_paragraph(tokens, day)
 
@@ -426,13 +456,22 @@ def main():
     supplement = load_supplement(args.supplement)
     supplement.update(load_places(args.places))
     corpus_words = {w for _, tokens in train for w, _, _ in tokens}
+    word_tags = collections.defaultdict(collections.Counter)
+    for (w, t), n in trainer.pos.items():
+        word_tags[w][t] += n
+    extra_tags = companions.companions(word_tags, companions.shares(*halves))
+    extra_tags.update(openlist.single_characters(args.open_list, corpus_tags, trainer.corpus_tokens))
     opened, open_figures = openlist.load(args.open_list, corpus_words,
                                          openlist.corpus_phrases(t for _, t in train),
                                          trainer.corpus_tokens, args.open_min_count,
-                                         P.NameLikeness(trainer.role_emit))
+                                         P.NameLikeness(trainer.role_emit), corpus_tags)
     supplement.update(opened)
     supplement.update(load_recent(args.recent, RECENT_COUNT))
-    figures = tables.write_all(trainer, args, tag_names, media, held, supplement)
+    figures = tables.write_all(trainer, args, tag_names, media, held, supplement, extra_tags)
+    keys = collections.Counter(trainer.bound.values())
+    figures["words with tags of their own"] = ", ".join(
+        "%s %d" % kv for kv in sorted(keys.items(), key=lambda kv: -kv[1]) if kv[1] > 1) + \
+        ", single words %d" % sum(1 for n in keys.values() if n == 1)
     figures["supplementary words offered"] = len(supplement)
     figures["open word list"] = ", ".join("%s %d" % kv for kv in open_figures.items())
     if held:
