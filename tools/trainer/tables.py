@@ -74,6 +74,7 @@ def role_lines(trainer, known):
             context[w] += n
     kept = {(w, r): n for (w, r), n in trainer.role_emit.items()
             if r not in P.NAME_ROLES or P.keeps_name_role(n, totals[w], context[w])}
+    kept.update(P.smoothed_roles(kept, known))
     marked = {w for (w, r) in kept if r != P.OTHER}
     rows = sorted((w, r, n) for (w, r), n in kept.items() if w in marked and w in known)
     return ["%s\t%d\t%d\n" % row for row in rows]

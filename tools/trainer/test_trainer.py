@@ -98,6 +98,46 @@ class NameTest(unittest.TestCase):
         self.assertEqual(int(lines[1]), states)
         self.assertEqual(len(lines[5].split()), len(lines[7].split()))
 
+    def test_name_presentation(self):
+        import collections
+        seen = collections.Counter()
+        cases = [
+            # A part met before is one piece; "·" stands inside the name.
+            (lambda: P.foreign_roles("约翰·史密斯", seen),
+             [("约", P.TF), ("翰", P.TM), ("·", P.TM), ("史", P.TM), ("密", P.TM), ("斯", P.TE)]),
+            (lambda: P.foreign_roles("约翰·琼斯", seen),
+             [("约翰", P.TF), ("·", P.TM), ("琼", P.TM), ("斯", P.TE)]),
+            (lambda: P.foreign_roles("克林顿"), [("克", P.TF), ("林", P.TM), ("顿", P.TE)]),
+            # A surname that makes a word with the first given character.
+            (lambda: P.chinese_roles("关", "中秋", {"关中"}), [("关中", P.SG), ("秋", P.G2)]),
+            (lambda: P.chinese_roles("关", "中秋", set()),
+             [("关", P.SUR), ("中", P.G1), ("秋", P.G2)]),
+            (lambda: P.chinese_roles("关", "秋", {"关秋"}), [("关", P.SUR), ("秋", P.GS)]),
+        ]
+        for make, want in cases:
+            with self.subTest(want=want):
+                self.assertEqual(make(), want)
+
+    def test_smoothed_roles(self):
+        kept = {("德", P.G1): 100, ("德", P.G2): 40, ("德", P.OTHER): 50, ("瑛", P.G1): 2,
+                ("用", P.OTHER): 600, ("埂", P.OTHER): 2, ("王", P.SUR): 700}
+        added = P.smoothed_roles(kept, ["德", "瑛", "用", "埂", "焰", "王", "小", "中国"])
+        # Given-name places pooled: the missing place gets a share, at least 1.
+        self.assertEqual(added[("德", P.GS)], 28)
+        self.assertNotIn(("德", P.G1), added)
+        self.assertEqual((added[("瑛", P.G2)], added[("瑛", P.GS)]), (1, 1))
+        # Rare or unseen characters may be given-name characters; common
+        # words and name prefixes may not.
+        for w in ("埂", "焰"):
+            self.assertEqual([added.get((w, r)) for r in P.GIVEN_ROLES], [1, 1, 1])
+        self.assertEqual(added[("焰", P.OTHER)], 1)
+        self.assertNotIn(("埂", P.OTHER), added)
+        for w in ("用", "小", "中国"):
+            self.assertFalse([r for (x, r) in added if x == w])
+        # Listed surnames gain the surname role; a known surname keeps its count.
+        self.assertEqual(added[("窦", P.SUR)], P.SURNAME_LIST_COUNT)
+        self.assertNotIn(("王", P.SUR), added)
+
 
 class OpenListTest(unittest.TestCase):
     def test_filter_keeps_new_words_and_the_standard(self):

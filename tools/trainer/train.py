@@ -142,6 +142,7 @@ class Trainer:
         self.media = media
         self.common_words = set()
         self.places_split = collections.Counter()
+        self.name_parts = collections.Counter()
         self.unigram = collections.Counter()
         self.bigram = collections.Counter()
         self.pos = collections.Counter()
@@ -203,7 +204,7 @@ class Trainer:
         self.name_kinds[kind] += 1
         if kind == "cn":
             sur, given = words
-            u.roles = [[sur, P.SUR]] + [list(r) for r in P.given_roles(given, self.common_words)]
+            u.roles = [list(r) for r in P.chinese_roles(sur, given, self.common_words)]
             u.pos = [(C.CLASS_PERSON, "nr")]
         elif kind == "jp":
             if len(words) == 1:
@@ -237,7 +238,7 @@ class Trainer:
                 if part:
                     core.append(part)
             u.core = core
-            u.roles = [list(r) for r in P.foreign_roles(name)]
+            u.roles = [list(r) for r in P.foreign_roles(name, self.name_parts)]
             u.pos = [(name, "nrf")] if len(core) == 1 else [(C.CLASS_PERSON, "nrf")]
             u.last_tag = "nrf"
             return u
