@@ -97,6 +97,26 @@ def is_foreign_place(word, tag):
         all(c in TRANSLIT_CHARS and c != "·" for c in word)
 
 
+# Last characters of village and township names; a name made of a surname and
+# one or two more characters before them (刘楼村, 袁庄) reads like a person.
+VILLAGE_SUFFIXES = set("村庄屯乡镇寨堡营集店铺")
+
+
+def is_village(word, tag):
+    """A place (ns) that starts with a surname and ends with a village or
+    township suffix, two to four characters long."""
+    return tag == "ns" and 2 <= len(word) <= 4 and word[0] in SURNAMES and \
+        word[-1] in VILLAGE_SUFFIXES and all("\u4e00" <= c <= "\u9fff" for c in word)
+
+
+def village_roles(word):
+    """Place roles of the characters before the suffix, the way the segmenter
+    presents an unknown village; the suffix is an ordinary word."""
+    if len(word) == 2:
+        return foreign_place_roles(word)
+    return foreign_place_roles(word[:-1]) + [(word[-1], OTHER)]
+
+
 def foreign_place_roles(word):
     return [(word[0], PF)] + [(c, PM) for c in word[1:-1]] + [(word[-1], PE)]
 
@@ -135,6 +155,9 @@ class NameLikeness:
 # share of the character's given-name count (and at least 1).
 GIVEN_ROLES = (G1, G2, GS)
 GIVEN_POOL_SHARE = 0.2
+# A transliterated name that the lexicon holds is found whole; it may start or
+# end a name written with "·". Share of its count given to those places.
+FOREIGN_WORD_SHARE = 0.2
 # A character that the corpus never writes as a word of its own, or at most
 # this often, comes out alone mostly as a part of an unknown word; it may be
 # any character of a given name.
@@ -153,19 +176,32 @@ SURNAME_LIST = set("赵钱孙李周吴郑王冯陈褚卫蒋沈韩杨朱秦尤许
                    "空曾毋沙乜养鞠须丰巢关蒯相查后荆红游竺权逯盖益桓公仉督岳帅缑亢况郈有琴归海晋"
                    "楚闫法汝鄢涂钦商牟佘佴伯赏墨哈谯笪年爱阳佟言福邝冼谌栗伉辜区覃")
 SURNAME_LIST_COUNT = 1
+# A rare two-character word made of characters that are often parts of given
+# names may be a given name (王超英).
+RARE_WORD_COUNT = 5
+GIVEN_WORD_SHARE = 0.1
 
 
-def smoothed_roles(kept, words):
+def _given_share(c, given, totals):
+    places = given.get(c)
+    return sum(places.values()) / totals[c] if places else 0.0
+
+
+def smoothed_roles(kept, words, foreign_words=None):
     """Name roles added to the role counts `kept` ({(word, role): count}):
     the given-name places of each character pooled, the given-name places for
     the characters of `words` (the lexicon) that are rarely a word of their
-    own, and the surname role for listed surnames. A character that gains
-    roles keeps at least a count of 1 as an ordinary word."""
+    own, the two-character given name for rare words of such characters,
+    the first and last place for the transliterated names of `foreign_words`
+    ({word: count}), and the surname role for listed surnames. A word without
+    any count gains a count of 1 as an ordinary word as well."""
     given = {}
     surname = set()
+    totals = {}
     for (w, r), n in kept.items():
         if len(w) != 1:
             continue
+        totals[w] = totals.get(w, 0) + n
         if r in GIVEN_ROLES:
             given.setdefault(w, {})[r] = n
         elif r == SUR:
@@ -181,6 +217,15 @@ def smoothed_roles(kept, words):
                 w not in NAME_PREFIXES and kept.get((w, OTHER), 0) <= RARE_CHARACTER_COUNT:
             for r in GIVEN_ROLES:
                 added[(w, r)] = 1
+    for w, n in (foreign_words or {}).items():
+        for r in (TF, TE):
+            added[(w, r)] = max(kept.get((w, r), 0), 1, int(FOREIGN_WORD_SHARE * n))
+    for w in words:
+        if len(w) == 2 and (w, GW) not in kept and \
+                kept.get((w, OTHER), 0) <= RARE_WORD_COUNT and \
+                _given_share(w[0], given, totals) > GIVEN_WORD_SHARE and \
+                _given_share(w[1], given, totals) > GIVEN_WORD_SHARE:
+            added[(w, GW)] = 1
     for w in SURNAME_LIST - surname:
         added[(w, SUR)] = SURNAME_LIST_COUNT
     have_roles = {w for w, _ in kept}

@@ -74,7 +74,8 @@ def role_lines(trainer, known):
             context[w] += n
     kept = {(w, r): n for (w, r), n in trainer.role_emit.items()
             if r not in P.NAME_ROLES or P.keeps_name_role(n, totals[w], context[w])}
-    kept.update(P.smoothed_roles(kept, known))
+    foreign = {w: n for (w, t), n in trainer.pos.items() if t == "nrf" and len(w) > 1}
+    kept.update(P.smoothed_roles(kept, known, foreign))
     marked = {w for (w, r) in kept if r != P.OTHER}
     rows = sorted((w, r, n) for (w, r), n in kept.items() if w in marked and w in known)
     return ["%s\t%d\t%d\n" % row for row in rows]

@@ -113,15 +113,25 @@ class NameTest(unittest.TestCase):
             (lambda: P.chinese_roles("关", "中秋", set()),
              [("关", P.SUR), ("中", P.G1), ("秋", P.G2)]),
             (lambda: P.chinese_roles("关", "秋", {"关秋"}), [("关", P.SUR), ("秋", P.GS)]),
+            # A village named after a family: place roles, the suffix apart.
+            (lambda: P.village_roles("刘楼村"), [("刘", P.PF), ("楼", P.PE), ("村", P.OTHER)]),
+            (lambda: P.village_roles("袁庄"), [("袁", P.PF), ("庄", P.PE)]),
         ]
         for make, want in cases:
             with self.subTest(want=want):
                 self.assertEqual(make(), want)
+        P.SURNAMES.update("刘袁")
+        for word, tag, want in (("刘楼村", "ns", True), ("袁庄", "ns", True), ("刘楼村", "nt", False),
+                                ("楼村", "ns", False), ("刘家大院", "ns", False)):
+            with self.subTest(word=word, tag=tag):
+                self.assertEqual(P.is_village(word, tag), want)
 
     def test_smoothed_roles(self):
         kept = {("德", P.G1): 100, ("德", P.G2): 40, ("德", P.OTHER): 50, ("瑛", P.G1): 2,
-                ("用", P.OTHER): 600, ("埂", P.OTHER): 2, ("王", P.SUR): 700}
-        added = P.smoothed_roles(kept, ["德", "瑛", "用", "埂", "焰", "王", "小", "中国"])
+                ("用", P.OTHER): 600, ("埂", P.OTHER): 2, ("王", P.SUR): 700,
+                ("德用", P.OTHER): 9, ("克林顿", P.TF): 2}
+        added = P.smoothed_roles(kept, ["德", "瑛", "用", "埂", "焰", "王", "小", "中国", "德瑛",
+                                        "瑛德", "德用"], {"克林顿": 50, "戈尔": 2})
         # Given-name places pooled: the missing place gets a share, at least 1.
         self.assertEqual(added[("德", P.GS)], 28)
         self.assertNotIn(("德", P.G1), added)
@@ -134,6 +144,13 @@ class NameTest(unittest.TestCase):
         self.assertNotIn(("埂", P.OTHER), added)
         for w in ("用", "小", "中国"):
             self.assertFalse([r for (x, r) in added if x == w])
+        # A rare word of given-name characters may be a given name.
+        self.assertEqual((added.get(("德瑛", P.GW)), added.get(("瑛德", P.GW))), (1, 1))
+        self.assertEqual(added[("德瑛", P.OTHER)], 1)
+        self.assertNotIn(("德用", P.GW), added)
+        # A transliterated name in the lexicon may open or close a longer one.
+        self.assertEqual([added[("克林顿", r)] for r in (P.TF, P.TE)], [10, 10])
+        self.assertEqual([added[("戈尔", r)] for r in (P.TF, P.TE)], [1, 1])
         # Listed surnames gain the surname role; a known surname keeps its count.
         self.assertEqual(added[("窦", P.SUR)], P.SURNAME_LIST_COUNT)
         self.assertNotIn(("王", P.SUR), added)

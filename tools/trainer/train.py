@@ -176,14 +176,17 @@ class Trainer:
             u.last_tag = tag
             return u
         tag = self.fine(word, ctag, prev)
-        # A transliterated place or brand shows the role tagger its
-        # characters, the way the segmenter presents an unknown one; only its
-        # first occurrences, since only rare names are unknown.
-        place = ctag in ("ns", "nz") and P.is_foreign_place(word, ctag) and \
+        # A transliterated place or brand, or a village named after a family,
+        # shows the role tagger its characters, the way the segmenter presents
+        # an unknown one; only its first occurrences, since only rare names
+        # are unknown.
+        village = P.is_village(word, ctag)
+        place = ctag in ("ns", "nz") and (village or P.is_foreign_place(word, ctag)) and \
             self.places_split[word] < P.PLACE_SPLIT_OCCURRENCES
         if place:
             self.places_split[word] += 1
-            u.roles = [list(r) for r in P.foreign_place_roles(word)]
+            u.roles = [list(r) for r in (P.village_roles(word) if village
+                                         else P.foreign_place_roles(word))]
         for w, cls in C.normalise(word, ctag):
             if cls is not None:
                 t = C.CLASS_TAGS[w]
