@@ -73,7 +73,7 @@ class NameTest(unittest.TestCase):
                  ("江/nr  主席/n", ["sur"]), ("克林顿/nr  访华/v", ["foreign"]),
                  ("桥本龙太郎/nr", ["jp"]), ("桥本/nr  首相/n", ["jpsur"]),
                  ("李/nr  鹏/nr  乔/nr  石/nr", ["cn", "cn"]),
-                 ("ＡＢ/nr", []), ("老/a  王/nr  来/v", ["pre"])]
+                 ("ＡＢ/nr", []), ("惠（君音）/nr", []), ("老/a  王/nr  来/v", ["pre"])]
         for text, want in cases:
             with self.subTest(text=text):
                 self.assertEqual(self.kinds(text), want)
@@ -125,6 +125,19 @@ class NameTest(unittest.TestCase):
                                 ("楼村", "ns", False), ("刘家大院", "ns", False)):
             with self.subTest(word=word, tag=tag):
                 self.assertEqual(P.is_village(word, tag), want)
+
+    def test_role_table_lists_punctuation(self):
+        import collections
+        import tables
+        trainer = type("T", (), {})()
+        trainer.role_emit = collections.Counter({("，", P.OTHER): 90, ("说", P.OTHER): 50,
+                                                 ("说", P.RC): 10, ("的", P.OTHER): 900})
+        trainer.pos = collections.Counter({("，", "wd"): 90, ("说", "v"): 60, ("的", "ude1"): 900})
+        rows = [line.split("\t")[:2] for line in tables.role_lines(trainer, {"，", "说", "的"})]
+        # A mark without a row would take a label outside the role set.
+        self.assertIn(["，", str(P.OTHER)], rows)
+        self.assertIn(["说", str(P.RC)], rows)
+        self.assertNotIn("的", [w for w, _ in rows])
 
     def test_smoothed_roles(self):
         kept = {("德", P.G1): 100, ("德", P.G2): 40, ("德", P.OTHER): 50, ("瑛", P.G1): 2,
