@@ -317,20 +317,39 @@ def given_roles(given, common_words):
     return [(given[0], G1), (given[1], G2)]
 
 
+def known_pieces(part, seen):
+    """A transliterated name split as the segmenter would find it: the
+    longest shorter names that `seen` has met (卡尔 in 斯卡尔法罗), else
+    single characters."""
+    pieces = []
+    i = 0
+    while i < len(part):
+        for n in range(min(4, len(part) - 1), 1, -1):
+            if i + n <= len(part) and seen[part[i:i + n]]:
+                pieces.append(part[i:i + n])
+                i += n
+                break
+        else:
+            pieces.append(part[i])
+            i += 1
+    return pieces
+
+
 def foreign_roles(name, seen=None):
     """Roles of a transliterated name: its first piece TF, its last TE, the
     others TM. The pieces are its characters; a part of a name written with
     "·" that `seen` (a counter of parts, updated here) has met before is one
     piece, as the segmenter finds it in the lexicon."""
-    if seen is None or "·" not in name:
+    if seen is None:
         pieces = list(name)
     else:
         pieces = []
-        for k, part in enumerate(name.split("·")):
+        parts = name.split("·")
+        for k, part in enumerate(parts):
             if k:
                 pieces.append("·")
             if part:
-                pieces += [part] if seen[part] else list(part)
+                pieces += [part] if seen[part] and len(parts) > 1 else known_pieces(part, seen)
                 seen[part] += 1
     if len(pieces) == 1:
         return [(name, OTHER)]

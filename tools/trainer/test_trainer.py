@@ -108,6 +108,10 @@ class NameTest(unittest.TestCase):
             (lambda: P.foreign_roles("约翰·琼斯", seen),
              [("约翰", P.TF), ("·", P.TM), ("琼", P.TM), ("斯", P.TE)]),
             (lambda: P.foreign_roles("克林顿"), [("克", P.TF), ("林", P.TM), ("顿", P.TE)]),
+            # A shorter name met before is one piece of a longer one.
+            (lambda: P.foreign_roles("卡尔", seen), [("卡", P.TF), ("尔", P.TE)]),
+            (lambda: P.foreign_roles("斯卡尔法罗", seen),
+             [("斯", P.TF), ("卡尔", P.TM), ("法", P.TM), ("罗", P.TE)]),
             # A surname that makes a word with the first given character.
             (lambda: P.chinese_roles("关", "中秋", {"关中"}), [("关中", P.SG), ("秋", P.G2)]),
             (lambda: P.chinese_roles("关", "中秋", set()),
