@@ -162,6 +162,9 @@ FOREIGN_WORD_SHARE = 0.2
 # this often, comes out alone mostly as a part of an unknown word; it may be
 # any character of a given name.
 RARE_CHARACTER_COUNT = 3
+# Last characters of places and institutions gain no given-name place: after
+# a surname they end a place name (王家屯) more often than a person's.
+PLACE_SUFFIXES = set("村庄屯乡镇寨堡营县市区省州路街巷桥厂局院所站港湾湖河山岭坡沟")
 # Surnames that a month of news may not show before a given name.
 SURNAME_LIST = set("赵钱孙李周吴郑王冯陈褚卫蒋沈韩杨朱秦尤许何吕施张孔曹严华金魏陶姜戚谢邹喻柏水窦章"
                    "云苏潘葛奚范彭郎鲁韦昌马苗凤花方俞任袁柳酆鲍史唐费廉岑薛雷贺倪汤滕殷罗毕郝邬"
@@ -208,13 +211,16 @@ def smoothed_roles(kept, words, foreign_words=None):
             surname.add(w)
     added = {}
     for w, places in given.items():
+        if w in PLACE_SUFFIXES:
+            continue
         floor = max(1, int(GIVEN_POOL_SHARE * sum(places.values())))
         for r in GIVEN_ROLES:
             if places.get(r, 0) < floor:
                 added[(w, r)] = floor
     for w in words:
         if len(w) == 1 and "\u4e00" <= w <= "\u9fff" and w not in given and \
-                w not in NAME_PREFIXES and kept.get((w, OTHER), 0) <= RARE_CHARACTER_COUNT:
+                w not in NAME_PREFIXES and w not in PLACE_SUFFIXES and \
+                kept.get((w, OTHER), 0) <= RARE_CHARACTER_COUNT:
             for r in GIVEN_ROLES:
                 added[(w, r)] = 1
     for w, n in (foreign_words or {}).items():

@@ -147,7 +147,7 @@ class NameTest(unittest.TestCase):
         kept = {("德", P.G1): 100, ("德", P.G2): 40, ("德", P.OTHER): 50, ("瑛", P.G1): 2,
                 ("用", P.OTHER): 600, ("埂", P.OTHER): 2, ("王", P.SUR): 700,
                 ("德用", P.OTHER): 9, ("克林顿", P.TF): 2}
-        added = P.smoothed_roles(kept, ["德", "瑛", "用", "埂", "焰", "王", "小", "中国", "德瑛",
+        added = P.smoothed_roles(kept, ["德", "瑛", "用", "埂", "焰", "王", "小", "中国", "屯", "德瑛",
                                         "瑛德", "德用"], {"克林顿": 50, "戈尔": 2})
         # Given-name places pooled: the missing place gets a share, at least 1.
         self.assertEqual(added[("德", P.GS)], 28)
@@ -159,7 +159,7 @@ class NameTest(unittest.TestCase):
             self.assertEqual([added.get((w, r)) for r in P.GIVEN_ROLES], [1, 1, 1])
         self.assertEqual(added[("焰", P.OTHER)], 1)
         self.assertNotIn(("埂", P.OTHER), added)
-        for w in ("用", "小", "中国"):
+        for w in ("用", "小", "中国", "屯"):
             self.assertFalse([r for (x, r) in added if x == w])
         # A rare word of given-name characters may be a given name.
         self.assertEqual((added.get(("德瑛", P.GW)), added.get(("瑛德", P.GW))), (1, 1))
