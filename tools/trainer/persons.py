@@ -3,8 +3,10 @@ roles of each word, and the automaton that accepts role sequences of names."""
 
 # Person roles (their own id space; 22 is the default role of the tagger).
 SUR, G1, G2, GS, GW, PRE, TF, TM, TE, JS, JG, LC, RC, MC, BEG, END = range(16)
-# Numbers and times; characters of a transliterated place or brand name.
-NUM, PF, PM, PE = 16, 17, 18, 19
+# Numbers and times; characters of a transliterated place or brand name; a
+# surname and the first character of a two-character given name that the
+# segmenter joins into one word (关中 of 关中秋).
+NUM, PF, PM, PE, SG = 16, 17, 18, 19, 20
 OTHER = 22
 ROLE_COUNT = 23
 ROLE_NAMES = {SUR: "surname", G1: "first of two-character given name",
@@ -16,8 +18,9 @@ ROLE_NAMES = {SUR: "surname", G1: "first of two-character given name",
               MC: "word between two names", BEG: "sentence start", END: "sentence end",
               NUM: "number or time", PF: "first character of a transliterated place or brand",
               PM: "inner character of a transliterated place or brand",
-              PE: "last character of a transliterated place or brand", OTHER: "other word"}
-NAME_ROLES = {SUR, G1, G2, GS, GW, PRE, TF, TM, TE, JS, JG}
+              PE: "last character of a transliterated place or brand",
+              SG: "surname and first given-name character as one word", OTHER: "other word"}
+NAME_ROLES = {SUR, G1, G2, GS, GW, PRE, TF, TM, TE, JS, JG, SG}
 CONTEXT_ROLES = {LC, RC, MC}
 # A word is a habitual name context when it stands next to names at least this
 # often, and in at least this share of its occurrences.
@@ -94,6 +97,26 @@ def is_foreign_place(word, tag):
         all(c in TRANSLIT_CHARS and c != "·" for c in word)
 
 
+# Last characters of village and township names; a name made of a surname and
+# one or two more characters before them (刘楼村, 袁庄) reads like a person.
+VILLAGE_SUFFIXES = set("村庄屯乡镇寨堡营集店铺")
+
+
+def is_village(word, tag):
+    """A place (ns) that starts with a surname and ends with a village or
+    township suffix, two to four characters long."""
+    return tag == "ns" and 2 <= len(word) <= 4 and word[0] in SURNAMES and \
+        word[-1] in VILLAGE_SUFFIXES and all("\u4e00" <= c <= "\u9fff" for c in word)
+
+
+def village_roles(word):
+    """Place roles of the characters before the suffix, the way the segmenter
+    presents an unknown village; the suffix is an ordinary word."""
+    if len(word) == 2:
+        return foreign_place_roles(word)
+    return foreign_place_roles(word[:-1]) + [(word[-1], OTHER)]
+
+
 def foreign_place_roles(word):
     return [(word[0], PF)] + [(c, PM) for c in word[1:-1]] + [(word[-1], PE)]
 
@@ -127,6 +150,97 @@ class NameLikeness:
         return len(word) == 2 and self._name_like(word[0]) and self._name_like(word[1])
 
 
+# Given names are free combinations of characters: a character seen in one
+# place of a given name may stand in the others. Each place gets at least this
+# share of the character's given-name count (and at least 1).
+GIVEN_ROLES = (G1, G2, GS)
+GIVEN_POOL_SHARE = 0.2
+# A transliterated name that the lexicon holds is found whole; it may start or
+# end a name written with "·". Share of its count given to those places.
+FOREIGN_WORD_SHARE = 0.2
+# A character that the corpus never writes as a word of its own, or at most
+# this often, comes out alone mostly as a part of an unknown word; it may be
+# any character of a given name.
+RARE_CHARACTER_COUNT = 3
+# Last characters of places and institutions gain no given-name place: after
+# a surname they end a place name (王家屯) more often than a person's.
+PLACE_SUFFIXES = set("村庄屯乡镇寨堡营县市区省州路街巷桥厂局院所站港湾湖河山岭坡沟")
+# Surnames that a month of news may not show before a given name.
+SURNAME_LIST = set("赵钱孙李周吴郑王冯陈褚卫蒋沈韩杨朱秦尤许何吕施张孔曹严华金魏陶姜戚谢邹喻柏水窦章"
+                   "云苏潘葛奚范彭郎鲁韦昌马苗凤花方俞任袁柳酆鲍史唐费廉岑薛雷贺倪汤滕殷罗毕郝邬"
+                   "安常乐于时傅皮卞齐康伍余元卜顾孟平黄和穆萧尹姚邵湛汪祁毛禹狄米贝明臧计伏成戴"
+                   "谈宋茅庞熊纪舒屈项祝董梁杜阮蓝闵席季麻强贾路娄危江童颜郭梅盛林刁钟徐邱骆高夏"
+                   "蔡田樊胡凌霍虞万支柯昝管卢莫经房裘缪干解应宗丁宣贲邓郁单杭洪包诸左石崔吉钮龚"
+                   "程嵇邢滑裴陆荣翁荀羊於惠甄曲家封芮羿储靳汲邴糜松井段富巫乌焦巴弓牧隗山谷车侯"
+                   "宓蓬全郗班仰秋仲伊宫宁仇栾暴甘钭厉戎祖武符刘景詹束龙叶幸司韶郜黎蓟薄印宿白怀"
+                   "蒲邰从鄂索咸籍赖卓蔺屠蒙池乔阴胥能苍双闻莘党翟谭贡劳逄姬申扶堵冉宰郦雍却璩桑"
+                   "桂濮牛寿通边扈燕冀郏浦尚农温别庄晏柴瞿阎充慕连茹习宦艾鱼容向古易慎戈廖庾终暨"
+                   "居衡步都耿满弘匡国文寇广禄阙东欧殳沃利蔚越夔隆师巩厍聂晁勾敖融冷訾辛阚那简饶"
+                   "空曾毋沙乜养鞠须丰巢关蒯相查后荆红游竺权逯盖益桓公仉督岳帅缑亢况郈有琴归海晋"
+                   "楚闫法汝鄢涂钦商牟佘佴伯赏墨哈谯笪年爱阳佟言福邝冼谌栗伉辜区覃")
+SURNAME_LIST_COUNT = 1
+# A rare two-character word made of characters that are often parts of given
+# names may be a given name (王超英).
+RARE_WORD_COUNT = 5
+GIVEN_WORD_SHARE = 0.1
+
+
+def _given_share(c, given, totals):
+    places = given.get(c)
+    return sum(places.values()) / totals[c] if places else 0.0
+
+
+def smoothed_roles(kept, words, foreign_words=None):
+    """Name roles added to the role counts `kept` ({(word, role): count}):
+    the given-name places of each character pooled, the given-name places for
+    the characters of `words` (the lexicon) that are rarely a word of their
+    own, the two-character given name for rare words of such characters,
+    the first and last place for the transliterated names of `foreign_words`
+    ({word: count}), and the surname role for listed surnames. A word without
+    any count gains a count of 1 as an ordinary word as well."""
+    given = {}
+    surname = set()
+    totals = {}
+    for (w, r), n in kept.items():
+        if len(w) != 1:
+            continue
+        totals[w] = totals.get(w, 0) + n
+        if r in GIVEN_ROLES:
+            given.setdefault(w, {})[r] = n
+        elif r == SUR:
+            surname.add(w)
+    added = {}
+    for w, places in given.items():
+        if w in PLACE_SUFFIXES:
+            continue
+        floor = max(1, int(GIVEN_POOL_SHARE * sum(places.values())))
+        for r in GIVEN_ROLES:
+            if places.get(r, 0) < floor:
+                added[(w, r)] = floor
+    for w in words:
+        if len(w) == 1 and "\u4e00" <= w <= "\u9fff" and w not in given and \
+                w not in NAME_PREFIXES and w not in PLACE_SUFFIXES and \
+                kept.get((w, OTHER), 0) <= RARE_CHARACTER_COUNT:
+            for r in GIVEN_ROLES:
+                added[(w, r)] = 1
+    for w, n in (foreign_words or {}).items():
+        for r in (TF, TE):
+            added[(w, r)] = max(kept.get((w, r), 0), 1, int(FOREIGN_WORD_SHARE * n))
+    for w in words:
+        if len(w) == 2 and (w, GW) not in kept and \
+                kept.get((w, OTHER), 0) <= RARE_WORD_COUNT and \
+                _given_share(w[0], given, totals) > GIVEN_WORD_SHARE and \
+                _given_share(w[1], given, totals) > GIVEN_WORD_SHARE:
+            added[(w, GW)] = 1
+    for w in SURNAME_LIST - surname:
+        added[(w, SUR)] = SURNAME_LIST_COUNT
+    have_roles = {w for w, _ in kept}
+    for w, _ in list(added):
+        if w not in have_roles:
+            added[(w, OTHER)] = 1
+    return added
+
+
 def keeps_name_role(count, total, context):
     """Whether a word keeps a name role taken count times, given its total
     and its count in context roles."""
@@ -154,7 +268,7 @@ def group_names(tokens):
     i = 0
     n = len(tokens)
     while i < n:
-        if tokens[i][1] != "nr" or any(c in "0123456789０１２３４５６７８９" or c.isascii() or
+        if tokens[i][1] != "nr" or any(c in "0123456789０１２３４５６７８９（）" or c.isascii() or
                                        "ａ" <= c <= "ｚ" or "Ａ" <= c <= "Ｚ" for c in tokens[i][0]):
             units.append(("word", [i]))
             i += 1
@@ -192,6 +306,14 @@ def group_names(tokens):
     return units
 
 
+def chinese_roles(sur, given, common_words):
+    """Roles of the words a Chinese name is presented as: the surname joins
+    the first given-name character when the two make a word (关中秋)."""
+    if len(sur) == 1 and len(given) == 2 and sur + given[0] in common_words:
+        return [(sur + given[0], SG), (given[1], G2)]
+    return [(sur, SUR)] + given_roles(given, common_words)
+
+
 def given_roles(given, common_words):
     """Roles of the words a given name is presented as."""
     if len(given) == 1:
@@ -201,14 +323,43 @@ def given_roles(given, common_words):
     return [(given[0], G1), (given[1], G2)]
 
 
-def foreign_roles(name):
-    chars = list(name)
-    if len(chars) == 1:
+def known_pieces(part, seen):
+    """A transliterated name split as the segmenter would find it: the
+    longest shorter names that `seen` has met (卡尔 in 斯卡尔法罗), else
+    single characters."""
+    pieces = []
+    i = 0
+    while i < len(part):
+        for n in range(min(4, len(part) - 1), 1, -1):
+            if i + n <= len(part) and seen[part[i:i + n]]:
+                pieces.append(part[i:i + n])
+                i += n
+                break
+        else:
+            pieces.append(part[i])
+            i += 1
+    return pieces
+
+
+def foreign_roles(name, seen=None):
+    """Roles of a transliterated name: its first piece TF, its last TE, the
+    others TM. The pieces are its characters; a part of a name written with
+    "·" that `seen` (a counter of parts, updated here) has met before is one
+    piece, as the segmenter finds it in the lexicon."""
+    if seen is None:
+        pieces = list(name)
+    else:
+        pieces = []
+        parts = name.split("·")
+        for k, part in enumerate(parts):
+            if k:
+                pieces.append("·")
+            if part:
+                pieces += [part] if seen[part] and len(parts) > 1 else known_pieces(part, seen)
+                seen[part] += 1
+    if len(pieces) == 1:
         return [(name, OTHER)]
-    roles = [(chars[0], TF)]
-    roles += [(c, TM) for c in chars[1:-1]]
-    roles.append((chars[-1], TE))
-    return roles
+    return [(pieces[0], TF)] + [(p, TM) for p in pieces[1:-1]] + [(pieces[-1], TE)]
 
 
 def mark_context(roles, spans):
@@ -229,7 +380,7 @@ def automaton():
     """The person-name automaton: (state count, accepting {state: tag id},
     transitions [(from, role, to)]). Only name roles leave the start state."""
     trans = [
-        (0, SUR, 1), (1, GS, 2), (1, G1, 3), (3, G2, 4), (1, GW, 4),
+        (0, SUR, 1), (1, GS, 2), (1, G1, 3), (3, G2, 4), (1, GW, 4), (0, SG, 3),
         (0, PRE, 5), (5, SUR, 6),
         (0, TF, 7), (7, TM, 8), (8, TM, 8), (7, TE, 9), (8, TE, 9),
         (0, JS, 10), (10, JG, 11), (11, JG, 12), (12, JG, 13),

@@ -82,7 +82,13 @@ def role_lines(trainer, known):
             context[w] += n
     kept = {(w, r): n for (w, r), n in trainer.role_emit.items()
             if r not in P.NAME_ROLES or P.keeps_name_role(n, totals[w], context[w])}
-    marked = {w for (w, r) in kept if r != P.OTHER}
+    foreign = {w: n for (w, t), n in trainer.pos.items() if t == "nrf" and len(w) > 1}
+    kept.update(P.smoothed_roles(kept, known, foreign))
+    # Punctuation keeps its ordinary-word count too: a punctuation mark
+    # without one gets a label outside the role set, and the name before it
+    # loses its right context.
+    marked = {w for (w, r) in kept if r != P.OTHER} | \
+        {w for (w, t) in trainer.pos if t.startswith("w")}
     rows = sorted((w, r, n) for (w, r), n in kept.items() if w in marked and w in known)
     return ["%s\t%d\t%d\n" % row for row in rows]
 

@@ -75,7 +75,7 @@ class NameTest(unittest.TestCase):
                  ("江/nr  主席/n", ["sur"]), ("克林顿/nr  访华/v", ["foreign"]),
                  ("桥本龙太郎/nr", ["jp"]), ("桥本/nr  首相/n", ["jpsur"]),
                  ("李/nr  鹏/nr  乔/nr  石/nr", ["cn", "cn"]),
-                 ("ＡＢ/nr", []), ("老/a  王/nr  来/v", ["pre"])]
+                 ("ＡＢ/nr", []), ("惠（君音）/nr", []), ("老/a  王/nr  来/v", ["pre"])]
         for text, want in cases:
             with self.subTest(text=text):
                 self.assertEqual(self.kinds(text), want)
@@ -99,6 +99,80 @@ class NameTest(unittest.TestCase):
         lines = P.automaton_text().splitlines()
         self.assertEqual(int(lines[1]), states)
         self.assertEqual(len(lines[5].split()), len(lines[7].split()))
+
+    def test_name_presentation(self):
+        import collections
+        seen = collections.Counter()
+        cases = [
+            # A part met before is one piece; "·" stands inside the name.
+            (lambda: P.foreign_roles("约翰·史密斯", seen),
+             [("约", P.TF), ("翰", P.TM), ("·", P.TM), ("史", P.TM), ("密", P.TM), ("斯", P.TE)]),
+            (lambda: P.foreign_roles("约翰·琼斯", seen),
+             [("约翰", P.TF), ("·", P.TM), ("琼", P.TM), ("斯", P.TE)]),
+            (lambda: P.foreign_roles("克林顿"), [("克", P.TF), ("林", P.TM), ("顿", P.TE)]),
+            # A shorter name met before is one piece of a longer one.
+            (lambda: P.foreign_roles("卡尔", seen), [("卡", P.TF), ("尔", P.TE)]),
+            (lambda: P.foreign_roles("斯卡尔法罗", seen),
+             [("斯", P.TF), ("卡尔", P.TM), ("法", P.TM), ("罗", P.TE)]),
+            # A surname that makes a word with the first given character.
+            (lambda: P.chinese_roles("关", "中秋", {"关中"}), [("关中", P.SG), ("秋", P.G2)]),
+            (lambda: P.chinese_roles("关", "中秋", set()),
+             [("关", P.SUR), ("中", P.G1), ("秋", P.G2)]),
+            (lambda: P.chinese_roles("关", "秋", {"关秋"}), [("关", P.SUR), ("秋", P.GS)]),
+            # A village named after a family: place roles, the suffix apart.
+            (lambda: P.village_roles("刘楼村"), [("刘", P.PF), ("楼", P.PE), ("村", P.OTHER)]),
+            (lambda: P.village_roles("袁庄"), [("袁", P.PF), ("庄", P.PE)]),
+        ]
+        for make, want in cases:
+            with self.subTest(want=want):
+                self.assertEqual(make(), want)
+        P.SURNAMES.update("刘袁")
+        for word, tag, want in (("刘楼村", "ns", True), ("袁庄", "ns", True), ("刘楼村", "nt", False),
+                                ("楼村", "ns", False), ("刘家大院", "ns", False)):
+            with self.subTest(word=word, tag=tag):
+                self.assertEqual(P.is_village(word, tag), want)
+
+    def test_role_table_lists_punctuation(self):
+        import collections
+        import tables
+        trainer = type("T", (), {})()
+        trainer.role_emit = collections.Counter({("，", P.OTHER): 90, ("说", P.OTHER): 50,
+                                                 ("说", P.RC): 10, ("的", P.OTHER): 900})
+        trainer.pos = collections.Counter({("，", "wd"): 90, ("说", "v"): 60, ("的", "ude1"): 900})
+        rows = [line.split("\t")[:2] for line in tables.role_lines(trainer, {"，", "说", "的"})]
+        # A mark without a row would take a label outside the role set.
+        self.assertIn(["，", str(P.OTHER)], rows)
+        self.assertIn(["说", str(P.RC)], rows)
+        self.assertNotIn("的", [w for w, _ in rows])
+
+    def test_smoothed_roles(self):
+        kept = {("德", P.G1): 100, ("德", P.G2): 40, ("德", P.OTHER): 50, ("瑛", P.G1): 2,
+                ("用", P.OTHER): 600, ("埂", P.OTHER): 2, ("王", P.SUR): 700,
+                ("德用", P.OTHER): 9, ("克林顿", P.TF): 2}
+        added = P.smoothed_roles(kept, ["德", "瑛", "用", "埂", "焰", "王", "小", "中国", "屯", "德瑛",
+                                        "瑛德", "德用"], {"克林顿": 50, "戈尔": 2})
+        # Given-name places pooled: the missing place gets a share, at least 1.
+        self.assertEqual(added[("德", P.GS)], 28)
+        self.assertNotIn(("德", P.G1), added)
+        self.assertEqual((added[("瑛", P.G2)], added[("瑛", P.GS)]), (1, 1))
+        # Rare or unseen characters may be given-name characters; common
+        # words and name prefixes may not.
+        for w in ("埂", "焰"):
+            self.assertEqual([added.get((w, r)) for r in P.GIVEN_ROLES], [1, 1, 1])
+        self.assertEqual(added[("焰", P.OTHER)], 1)
+        self.assertNotIn(("埂", P.OTHER), added)
+        for w in ("用", "小", "中国", "屯"):
+            self.assertFalse([r for (x, r) in added if x == w])
+        # A rare word of given-name characters may be a given name.
+        self.assertEqual((added.get(("德瑛", P.GW)), added.get(("瑛德", P.GW))), (1, 1))
+        self.assertEqual(added[("德瑛", P.OTHER)], 1)
+        self.assertNotIn(("德用", P.GW), added)
+        # A transliterated name in the lexicon may open or close a longer one.
+        self.assertEqual([added[("克林顿", r)] for r in (P.TF, P.TE)], [10, 10])
+        self.assertEqual([added[("戈尔", r)] for r in (P.TF, P.TE)], [1, 1])
+        # Listed surnames gain the surname role; a known surname keeps its count.
+        self.assertEqual(added[("窦", P.SUR)], P.SURNAME_LIST_COUNT)
+        self.assertNotIn(("王", P.SUR), added)
 
 
 class OpenListTest(unittest.TestCase):

@@ -145,6 +145,7 @@ class Trainer:
         self.bound = bound_words or {}
         self.common_words = set()
         self.places_split = collections.Counter()
+        self.name_parts = collections.Counter()
         self.unigram = collections.Counter()
         self.bigram = collections.Counter()
         self.pos = collections.Counter()
@@ -186,14 +187,17 @@ class Trainer:
             u.last_tag = tag
             return u
         tag = self.fine(word, ctag, prev)
-        # A transliterated place or brand shows the role tagger its
-        # characters, the way the segmenter presents an unknown one; only its
-        # first occurrences, since only rare names are unknown.
-        place = ctag in ("ns", "nz") and P.is_foreign_place(word, ctag) and \
+        # A transliterated place or brand, or a village named after a family,
+        # shows the role tagger its characters, the way the segmenter presents
+        # an unknown one; only its first occurrences, since only rare names
+        # are unknown.
+        village = P.is_village(word, ctag)
+        place = ctag in ("ns", "nz") and (village or P.is_foreign_place(word, ctag)) and \
             self.places_split[word] < P.PLACE_SPLIT_OCCURRENCES
         if place:
             self.places_split[word] += 1
-            u.roles = [list(r) for r in P.foreign_place_roles(word)]
+            u.roles = [list(r) for r in (P.village_roles(word) if village
+                                         else P.foreign_place_roles(word))]
         for w, cls in C.normalise(word, ctag):
             if cls is not None:
                 t = C.CLASS_TAGS[w]
@@ -214,7 +218,7 @@ class Trainer:
         self.name_kinds[kind] += 1
         if kind == "cn":
             sur, given = words
-            u.roles = [[sur, P.SUR]] + [list(r) for r in P.given_roles(given, self.common_words)]
+            u.roles = [list(r) for r in P.chinese_roles(sur, given, self.common_words)]
             u.pos = [(C.CLASS_PERSON, "nr")]
         elif kind == "jp":
             if len(words) == 1:
@@ -248,7 +252,7 @@ class Trainer:
                 if part:
                     core.append(part)
             u.core = core
-            u.roles = [list(r) for r in P.foreign_roles(name)]
+            u.roles = [list(r) for r in P.foreign_roles(name, self.name_parts)]
             u.pos = [(name, "nrf")] if len(core) == 1 else [(C.CLASS_PERSON, "nrf")]
             u.last_tag = "nrf"
             return u
