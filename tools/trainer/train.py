@@ -410,6 +410,11 @@ def main():
                     help="leave out open-list words counted fewer times in the list")
     ap.add_argument("--oov-gold", default=DEFAULT_GOLD, help="segmented text for the OOV figure")
     args = ap.parse_args()
+    if args.open_list and not os.path.exists(args.open_list):
+        # Training without the list quietly gives other tables than the
+        # committed ones; say so instead.
+        sys.exit("open word list %s not found: install Debian's python3-jieba, or pass "
+                 "--open-list '' to train without it" % args.open_list)
     started = time.time()
 
     tag_names = load_tag_names()
