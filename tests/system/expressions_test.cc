@@ -5,12 +5,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "encoding/unicode_convert.h"
 #include "engine/kavel.h"
-#include "segment/engine_globals.h"
-#include "system/main_system.h"
 #include "data_dir.h"
 #include "started_engine.h"
 
@@ -20,18 +18,8 @@ class ExpressionsTest : public StartedEngineTest<0> {
  protected:
   // The words of a UTF-8 sentence, each converted back to UTF-8.
   static std::vector<std::string> Words(const std::string& sUtf8) {
-    std::string sGbk;
-    UTF8ToANSI(sUtf8.c_str(), sGbk);
-    std::string sTrans;
-    g_pKAVEL->ProcessA(sGbk.c_str(), sTrans, true, true, false);
-    int nCount = 0;
-    const result_t* pRecords = g_pKAVEL->GetResult(&nCount);
     std::vector<std::string> vecWords;
-    for (int k = 0; k < nCount; ++k) {
-      std::string sWord;
-      ANSIToUTF8(sGbk.substr(pRecords[k].start, pRecords[k].length).c_str(), sWord);
-      vecWords.push_back(sWord);
-    }
+    for (auto& word : TaggedWords(sUtf8)) vecWords.push_back(std::move(word.first));
     return vecWords;
   }
 };

@@ -5,13 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "encoding/unicode_convert.h"
 #include "engine/kavel.h"
-#include "segment/engine_globals.h"
-#include "system/main_system.h"
 #include "data_dir.h"
 #include "started_engine.h"
 
@@ -19,23 +14,6 @@ namespace {
 
 class PersonNamesTest : public StartedEngineTest<0> {
  protected:
-  // The words of a UTF-8 sentence (in UTF-8) with their tags.
-  static std::vector<std::pair<std::string, std::string>> Tagged(const std::string& sUtf8) {
-    std::string sGbk;
-    UTF8ToANSI(sUtf8.c_str(), sGbk);
-    std::string sTrans;
-    g_pKAVEL->ProcessA(sGbk.c_str(), sTrans, true, true, false);
-    int nCount = 0;
-    const result_t* pRecords = g_pKAVEL->GetResult(&nCount);
-    std::vector<std::pair<std::string, std::string>> vecWords;
-    for (int k = 0; k < nCount; ++k) {
-      std::string sWord;
-      ANSIToUTF8(sGbk.substr(pRecords[k].start, pRecords[k].length).c_str(), sWord);
-      vecWords.emplace_back(sWord, pRecords[k].sPOS);
-    }
-    return vecWords;
-  }
-
   static bool IsNameTag(const std::string& sTag) {
     return sTag == "nr" || sTag == "nrf" || sTag == "nrj";
   }
@@ -57,7 +35,7 @@ TEST_F(PersonNamesTest, NamesAreOneWordTaggedAsAName) {
   };
   for (const auto& c : cases) {
     bool bFound = false;
-    for (const auto& word : Tagged(c.sSentence))
+    for (const auto& word : TaggedWords(c.sSentence))
       if (word.first == c.sName) bFound = IsNameTag(word.second);
     EXPECT_TRUE(bFound) << c.sSentence;
   }
