@@ -207,6 +207,13 @@ class CKeyWordFinder {
       bOnlyBreaks = true;
     }
   };
+  // The steps a counted word of either scan takes after the sentence
+  // bookkeeping: element hooks, its position i of nCount, its sentiment and
+  // its neighbours; the word becomes state.nPrev.
+  void CountWord(ScanState& state, const char* sLine, int nCount, result_t* result, int i,
+                 int nCur, int nPos);
+  // Adds the text after the last sentence end of sLine as a sentence.
+  void AddLastSentence(const char* sLine, const ScanState& state, int nEnd);
   // False (after logging) once the object holds more than kMaxWordPositions.
   bool BelowWordLimit() const;
   // Element hooks of one occurrence. bMediaPlace: the word lies where media

@@ -182,21 +182,9 @@ size_t CKeyWordFinder::Scan(const char* sLine, int nCount, result_t* result) {
         state.StartSentence(nPos + 1, nWordEnd);
       }
     }
-    ElementHooks(nCur, nPos <= 29 || i + 30 > nCount, false);
-    m_vecWordAV[nCur].vecInvertList.push_back(nPos);
-    Sentiment(nCur, true);
-    int nNext = -1;
-    if (!m_vecWordAV[state.nPrev].is_stopword && i + 1 < nCount &&
-        StartsWithNoCase(m_vecWordAV[nCur].pos, "wy"))
-      GetWord(sLine, nCount, result, i + 1, nullptr, nNext);
-    CountNeighbours(state.nPrev, nCur, nNext, nPos, i >= 3);
-    state.nPrev = nCur;
+    CountWord(state, sLine, nCount, result, i, nCur, nPos);
   }
-  const int nLength =
-      static_cast<int>(m_nLineLen) - state.nSentByte - (state.nPrev == nEnd ? 1 : 0);
-  if (nLength > 1)
-    AddSentence(sLine, state.nSentPos, static_cast<int>(m_vecWordIDList.size()) - 1,
-                state.nSentByte, nLength);
+  AddLastSentence(sLine, state, nEnd);
   if (m_nFuncRequired & FUNC_SENTIMENT_SCORE) NormaliseSentiment(true);
   return m_nLineLen;
 }

@@ -76,6 +76,29 @@ const char* CKeyWordFinder::WordBefore(size_t nBack) const {
   return nHandle >= 0 ? m_vecWordAV[nHandle].word.c_str() : nullptr;
 }
 
+void CKeyWordFinder::CountWord(ScanState& state, const char* sLine, int nCount, result_t* result,
+                               int i, int nCur, int nPos) {
+  // English text keeps no media/time/user exclusions apart and lists no
+  // sentiment words; the English parser's terms are read by index alone.
+  ElementHooks(nCur, nPos <= 29 || i + 30 > nCount, m_bEnglishText);
+  m_vecWordAV[nCur].vecInvertList.push_back(nPos);
+  Sentiment(nCur, !m_bEnglishText);
+  int nNext = -1;
+  if (!m_vecWordAV[state.nPrev].is_stopword && i + 1 < nCount &&
+      StartsWithNoCase(m_vecWordAV[nCur].pos, "wy"))
+    GetWord(sLine, sLine != nullptr ? nCount : 0, result, i + 1, nullptr, nNext);
+  CountNeighbours(state.nPrev, nCur, nNext, nPos, i >= 3);
+  state.nPrev = nCur;
+}
+
+void CKeyWordFinder::AddLastSentence(const char* sLine, const ScanState& state, int nEnd) {
+  const int nLength =
+      static_cast<int>(m_nLineLen) - state.nSentByte - (state.nPrev == nEnd ? 1 : 0);
+  if (nLength > 1)
+    AddSentence(sLine, state.nSentPos, static_cast<int>(m_vecWordIDList.size()) - 1,
+                state.nSentByte, nLength);
+}
+
 void CKeyWordFinder::CountNeighbours(int nPrev, int nCur, int nNext, int nPos, bool bLookBehind) {
   if (!m_vecWordAV[nPrev].is_stopword) {
     Add(nCur, m_vecWordAV[nPrev].vecRV);
