@@ -9,6 +9,7 @@
 #include "segment/live_dicts.h"
 #include "segment/pre_process.h"
 #include "segment/bigram_segment.h"
+#include "system/dotted_names.h"
 #include "system/main_system.h"
 #include "tagger/fsa.h"
 #include "tagger/hmm_tagger.h"
@@ -152,6 +153,8 @@ namespace {
 // windows at a safe place, which bounds the working memory of a call. Text
 // whose sentences are all shorter is segmented exactly as without the cut.
 const int kMaxSentenceBytes = 8192;
+// Tag id of a transliterated person name (nrf).
+const unsigned char kTagForeignName = 27;
 
 // The end of a window of at most nLimit bytes from nFrom of GBK text: after
 // the last sentence end in its second half that no closing mark follows,
@@ -229,6 +232,8 @@ int CMainSystem::SegmentParagraph(const char* sLine, int nLen, bool bPOStagged) 
       m_pPERTagger->Tagging(pWords, nCount);
       if (g_pPersonFSA != nullptr) {
         g_pPersonFSA->MaxPR(pWords, &nCount, gUnknown_nr_ID, m_vecPersonIndex);
+        JoinDottedNames(sLine, pWords, &nCount, g_pCoreDict, g_pPersonRole, gUnknown_nr_ID,
+                        kTagForeignName);
         m_pSegmenter->m_nWordCount = nCount;
       }
     }
