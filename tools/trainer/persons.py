@@ -7,6 +7,10 @@ SUR, G1, G2, GS, GW, PRE, TF, TM, TE, JS, JG, LC, RC, MC, BEG, END = range(16)
 # surname and the first character of a two-character given name that the
 # segmenter joins into one word (关中 of 关中秋).
 NUM, PF, PM, PE, SG = 16, 17, 18, 19, 20
+# A surname after the prefix 老/小/阿 (张 of 老张): such a name is complete, and
+# the word after it is as free as after any name, which the surname of a full
+# name (followed by its given name) would not allow.
+PS = 21
 OTHER = 22
 ROLE_COUNT = 23
 ROLE_NAMES = {SUR: "surname", G1: "first of two-character given name",
@@ -19,8 +23,9 @@ ROLE_NAMES = {SUR: "surname", G1: "first of two-character given name",
               NUM: "number or time", PF: "first character of a transliterated place or brand",
               PM: "inner character of a transliterated place or brand",
               PE: "last character of a transliterated place or brand",
-              SG: "surname and first given-name character as one word", OTHER: "other word"}
-NAME_ROLES = {SUR, G1, G2, GS, GW, PRE, TF, TM, TE, JS, JG, SG}
+              SG: "surname and first given-name character as one word",
+              PS: "surname after a prefix", OTHER: "other word"}
+NAME_ROLES = {SUR, G1, G2, GS, GW, PRE, TF, TM, TE, JS, JG, SG, PS}
 CONTEXT_ROLES = {LC, RC, MC}
 # A word is a habitual name context when it stands next to names at least this
 # often, and in at least this share of its occurrences.
@@ -129,7 +134,8 @@ NAME_LIKE_SHARE = 0.5
 class NameLikeness:
     """Tells whether a word looks like a Chinese name or given name, from the
     role counts: a two-character word whose characters are mostly parts of
-    names, or a surname followed by such a pair. A list word of this shape
+    names, a surname followed by such a pair, or 老, 小 or 阿 before a
+    character that is mostly a surname. A list word of this shape
     would hide a name from the role tagger."""
 
     def __init__(self, role_emit):
@@ -145,6 +151,8 @@ class NameLikeness:
         return self.name.get(c, 0) >= NAME_LIKE_SHARE * self.total.get(c, 1) and c in self.name
 
     def __call__(self, word):
+        if len(word) == 2 and word[0] in NAME_PREFIXES and word[1] in SURNAMES:
+            return self._name_like(word[1])  # 老许, 小金: a form of address
         if len(word) == 3 and word[0] in SURNAMES:
             word = word[1:]
         return len(word) == 2 and self._name_like(word[0]) and self._name_like(word[1])
@@ -179,6 +187,12 @@ SURNAME_LIST = set("赵钱孙李周吴郑王冯陈褚卫蒋沈韩杨朱秦尤许
                    "空曾毋沙乜养鞠须丰巢关蒯相查后荆红游竺权逯盖益桓公仉督岳帅缑亢况郈有琴归海晋"
                    "楚闫法汝鄢涂钦商牟佘佴伯赏墨哈谯笪年爱阳佟言福邝冼谌栗伉辜区覃")
 SURNAME_LIST_COUNT = 1
+# The count of the surname-after-prefix role of a common surname that the
+# corpus never shows after 老, 小 or 阿 ...
+PREFIXED_SURNAME_COUNT = 1
+# ... given to surnames seen at least this often before a given name; rarer
+# ones are mostly ordinary characters (楼, 门) after 小.
+PREFIXED_SURNAME_MIN = 20
 # A rare two-character word made of characters that are often parts of given
 # names may be a given name (王超英).
 RARE_WORD_COUNT = 5
@@ -234,6 +248,9 @@ def smoothed_roles(kept, words, foreign_words=None):
             added[(w, GW)] = 1
     for w in SURNAME_LIST - surname:
         added[(w, SUR)] = SURNAME_LIST_COUNT
+    for w in surname:
+        if (w, PS) not in kept and kept.get((w, SUR), 0) >= PREFIXED_SURNAME_MIN:
+            added[(w, PS)] = PREFIXED_SURNAME_COUNT
     have_roles = {w for w, _ in kept}
     for w, _ in list(added):
         if w not in have_roles:
@@ -381,7 +398,7 @@ def automaton():
     transitions [(from, role, to)]). Only name roles leave the start state."""
     trans = [
         (0, SUR, 1), (1, GS, 2), (1, G1, 3), (3, G2, 4), (1, GW, 4), (0, SG, 3),
-        (0, PRE, 5), (5, SUR, 6),
+        (0, PRE, 5), (5, PS, 6),
         (0, TF, 7), (7, TM, 8), (8, TM, 8), (7, TE, 9), (8, TE, 9),
         (0, JS, 10), (10, JG, 11), (11, JG, 12), (12, JG, 13),
     ]

@@ -230,7 +230,7 @@ class Trainer:
         elif kind == "pre":
             if len(words) == 1:  # 老张 as one token
                 words = [words[0][0], words[0][1:]]
-            u.roles = [[words[0], P.PRE], [words[1], P.SUR]]
+            u.roles = [[words[0], P.PRE], [words[1], P.PS]]
             u.pos = [(C.CLASS_PERSON, "nr")]
         elif kind == "jpsur":
             u.roles = [[words[0], P.JS]]
