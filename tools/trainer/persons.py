@@ -72,6 +72,11 @@ TRANSLIT_CHARS = set("阿埃艾爱安奥澳巴拜班邦保鲍贝本比彼宾波�
                      "罗莎萨雷尤哥格鲍艾蒂纳拉姆·")
 
 
+# The characters above, before the corpus adds those of its long names (which
+# include ordinary characters of minority names).
+LISTED_TRANSLIT_CHARS = frozenset(TRANSLIT_CHARS)
+
+
 def _is_surname(word):
     return len(word) == 1 or word in COMPOUND_SURNAMES
 
@@ -166,6 +171,9 @@ GIVEN_POOL_SHARE = 0.2
 # A transliterated name that the lexicon holds is found whole; it may start or
 # end a name written with "·". Share of its count given to those places.
 FOREIGN_WORD_SHARE = 0.2
+# The count of each place in a foreign name of a transliteration-like lexicon
+# word that the corpus lacks.
+LIST_FOREIGN_COUNT = 1
 # A character that the corpus never writes as a word of its own, or at most
 # this often, comes out alone mostly as a part of an unknown word; it may be
 # any character of a given name.
@@ -240,18 +248,30 @@ def smoothed_roles(kept, words, foreign_words=None):
     for w, n in (foreign_words or {}).items():
         for r in (TF, TE):
             added[(w, r)] = max(kept.get((w, r), 0), 1, int(FOREIGN_WORD_SHARE * n))
+    have_roles = {w for w, _ in kept}
     for w in words:
-        if len(w) == 2 and (w, GW) not in kept and \
-                kept.get((w, OTHER), 0) <= RARE_WORD_COUNT and \
-                _given_share(w[0], given, totals) > GIVEN_WORD_SHARE and \
-                _given_share(w[1], given, totals) > GIVEN_WORD_SHARE:
+        if len(w) != 2 or (w, GW) in kept:
+            continue
+        # A word the corpus never shows (an open-list word such as 景和) may be
+        # a given name whenever both characters are given-name characters.
+        unseen = w not in have_roles and w[0] in given and w[1] in given
+        if unseen or (kept.get((w, OTHER), 0) <= RARE_WORD_COUNT and
+                      _given_share(w[0], given, totals) > GIVEN_WORD_SHARE and
+                      _given_share(w[1], given, totals) > GIVEN_WORD_SHARE):
             added[(w, GW)] = 1
+    # A lexicon word that the corpus never shows, written only with
+    # transliteration characters (法罗, 迪尼 from the open word list), may be a
+    # piece of a foreign name as well.
+    for w in words:
+        if 2 <= len(w) <= 4 and all(c in LISTED_TRANSLIT_CHARS and c != "·" for c in w) and \
+                not any((w, r) in kept for r in (OTHER, TF, TM, TE)):
+            for r in (TF, TM, TE):
+                added.setdefault((w, r), LIST_FOREIGN_COUNT)
     for w in SURNAME_LIST - surname:
         added[(w, SUR)] = SURNAME_LIST_COUNT
     for w in surname:
         if (w, PS) not in kept and kept.get((w, SUR), 0) >= PREFIXED_SURNAME_MIN:
             added[(w, PS)] = PREFIXED_SURNAME_COUNT
-    have_roles = {w for w, _ in kept}
     for w, _ in list(added):
         if w not in have_roles:
             added[(w, OTHER)] = 1
