@@ -61,7 +61,7 @@ RARE_NAME_ROLE_COUNT = 2
 RARE_NAME_ROLE_SHARE = 0.02
 # A transliterated place or brand is shown to the role tagger as characters on
 # this many of its first occurrences.
-PLACE_SPLIT_OCCURRENCES = 2
+PLACE_SPLIT_OCCURRENCES = 5
 
 # Characters common in transliterated names; a name made only of them is foreign.
 TRANSLIT_CHARS = set("阿埃艾爱安奥澳巴拜班邦保鲍贝本比彼宾波伯博布查达戴丹道德迪蒂丁杜多厄恩尔法凡"
