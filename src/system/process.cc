@@ -10,6 +10,7 @@
 #include "segment/pre_process.h"
 #include "segment/bigram_segment.h"
 #include "system/dotted_names.h"
+#include "system/foreign_places.h"
 #include "system/main_system.h"
 #include "tagger/fsa.h"
 #include "tagger/hmm_tagger.h"
@@ -234,6 +235,8 @@ int CMainSystem::SegmentParagraph(const char* sLine, int nLen, bool bPOStagged) 
         g_pPersonFSA->MaxPR(pWords, &nCount, gUnknown_nr_ID, m_vecPersonIndex);
         JoinDottedNames(sLine, pWords, &nCount, g_pCoreDict, g_pPersonRole, gUnknown_nr_ID,
                         kTagForeignName);
+        RetypeForeignPlaces(sLine, pWords, nCount, gUnknown_nr_ID, kTagForeignName,
+                            gUnknown_ns_ID, gUnknown_nz_ID);
         m_pSegmenter->m_nWordCount = nCount;
       }
     }

@@ -1,0 +1,46 @@
+#include "system/foreign_places.h"
+
+#include <cstring>
+
+namespace {
+// Head words of places: 湖 山 河 江 岛 峰 火山 公路 路 街 省 市 县 州 镇 村 城 港 湾
+// 地区 盆地 高原 平原 山脉 海峡.
+const char* const kPlaceHeads[] = {
+    "\xBA\xFE", "\xC9\xBD", "\xBA\xD3", "\xBD\xAD", "\xB5\xBA", "\xB7\xE5",
+    "\xBB\xF0\xC9\xBD", "\xB9\xAB\xC2\xB7", "\xC2\xB7", "\xBD\xD6", "\xCA\xA1", "\xCA\xD0",
+    "\xCF\xD8", "\xD6\xDD", "\xD5\xF2", "\xB4\xE5", "\xB3\xC7", "\xB8\xDB", "\xCD\xE5",
+    "\xB5\xD8\xC7\xF8", "\xC5\xE8\xB5\xD8", "\xB8\xDF\xD4\xAD", "\xC6\xBD\xD4\xAD",
+    "\xC9\xBD\xC2\xF6", "\xBA\xA3\xCF\xBF"};
+// Head words of companies and products: 公司 集团 轿车 汽车 牌.
+const char* const kBrandHeads[] = {"\xB9\xAB\xCB\xBE", "\xBC\xAF\xCD\xC5", "\xBD\xCE\xB3\xB5",
+                                   "\xC6\xFB\xB3\xB5", "\xC5\xC6"};
+
+template <size_t N>
+bool IsOneOf(const char* pWord, int nLen, const char* const (&aWords)[N]) {
+  for (const char* s : aWords)
+    if (static_cast<int>(std::strlen(s)) == nLen && std::memcmp(pWord, s, nLen) == 0) return true;
+  return false;
+}
+}  // namespace
+
+int RetypeForeignPlaces(const char* sLine, word_t* pWords, int nCount, int nNameHandle,
+                        unsigned char nForeignTag, int nPlaceHandle, int nBrandHandle) {
+  if (sLine == nullptr || pWords == nullptr || nNameHandle < 0) return 0;
+  int nChanged = 0;
+  for (int i = 0; i + 1 < nCount; ++i) {
+    word_t& w = pWords[i];
+    if (w.handle != nNameHandle || w.type != nForeignTag) continue;
+    const word_t& next = pWords[i + 1];
+    if (next.start != w.end || next.end <= next.start) continue;
+    const char* pNext = sLine + next.start;
+    const int nLen = next.end - next.start;
+    const int nHandle = IsOneOf(pNext, nLen, kPlaceHeads)   ? nPlaceHandle
+                        : IsOneOf(pNext, nLen, kBrandHeads) ? nBrandHandle
+                                                            : -1;
+    if (nHandle < 0) continue;
+    w.handle = nHandle;
+    w.type = 0;
+    ++nChanged;
+  }
+  return nChanged;
+}
