@@ -15,6 +15,14 @@ const char* const kPlaceHeads[] = {
 const char* const kBrandHeads[] = {"\xB9\xAB\xCB\xBE", "\xBC\xAF\xCD\xC5", "\xBD\xCE\xB3\xB5",
                                    "\xC6\xFB\xB3\xB5", "\xC5\xC6"};
 
+// Head words of administrative places and villages, which also end place
+// names of surname shape (唐海 县, 刘楼 村): 省 市 县 州 区 乡 镇 村 庄 屯 寨.
+const char* const kVillageHeads[] = {"\xCA\xA1", "\xCA\xD0", "\xCF\xD8", "\xD6\xDD",
+                                     "\xC7\xF8", "\xCF\xE7", "\xD5\xF2", "\xB4\xE5",
+                                     "\xD7\xAF", "\xCD\xCD", "\xD5\xAF"};
+// Of the company heads, those that follow a Chinese name: 公司 集团.
+const char* const kCompanyHeads[] = {"\xB9\xAB\xCB\xBE", "\xBC\xAF\xCD\xC5"};
+
 template <size_t N>
 bool IsOneOf(const char* pWord, int nLen, const char* const (&aWords)[N]) {
   for (const char* s : aWords)
@@ -24,19 +32,27 @@ bool IsOneOf(const char* pWord, int nLen, const char* const (&aWords)[N]) {
 }  // namespace
 
 int RetypeForeignPlaces(const char* sLine, word_t* pWords, int nCount, int nNameHandle,
-                        unsigned char nForeignTag, int nPlaceHandle, int nBrandHandle) {
+                        unsigned char nForeignTag, unsigned char nChineseTag, int nPlaceHandle,
+                        int nBrandHandle) {
   if (sLine == nullptr || pWords == nullptr || nNameHandle < 0) return 0;
   int nChanged = 0;
   for (int i = 0; i + 1 < nCount; ++i) {
     word_t& w = pWords[i];
-    if (w.handle != nNameHandle || w.type != nForeignTag) continue;
+    if (w.handle != nNameHandle || (w.type != nForeignTag && w.type != nChineseTag)) continue;
     const word_t& next = pWords[i + 1];
     if (next.start != w.end || next.end <= next.start) continue;
     const char* pNext = sLine + next.start;
     const int nLen = next.end - next.start;
-    const int nHandle = IsOneOf(pNext, nLen, kPlaceHeads)   ? nPlaceHandle
-                        : IsOneOf(pNext, nLen, kBrandHeads) ? nBrandHandle
-                                                            : -1;
+    int nHandle = -1;
+    if (w.type == nForeignTag) {
+      nHandle = IsOneOf(pNext, nLen, kPlaceHeads)   ? nPlaceHandle
+                : IsOneOf(pNext, nLen, kBrandHeads) ? nBrandHandle
+                                                    : -1;
+    } else {
+      nHandle = IsOneOf(pNext, nLen, kVillageHeads)   ? nPlaceHandle
+                : IsOneOf(pNext, nLen, kCompanyHeads) ? nBrandHandle
+                                                      : -1;
+    }
     if (nHandle < 0) continue;
     w.handle = nHandle;
     w.type = 0;

@@ -13,6 +13,7 @@
 // gets nPlaceHandle, by a company or product head word nBrandHandle; its type
 // becomes 0. Returns the number of words changed.
 int RetypeForeignPlaces(const char* sLine, word_t* pWords, int nCount, int nNameHandle,
-                        unsigned char nForeignTag, int nPlaceHandle, int nBrandHandle);
+                        unsigned char nForeignTag, unsigned char nChineseTag, int nPlaceHandle,
+                        int nBrandHandle);
 
 #endif  // KAVEL_SYSTEM_FOREIGN_PLACES_H_

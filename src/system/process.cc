@@ -156,6 +156,8 @@ namespace {
 const int kMaxSentenceBytes = 8192;
 // Tag id of a transliterated person name (nrf).
 const unsigned char kTagForeignName = 27;
+// Tag id of a Chinese person name (nr).
+const unsigned char kTagChineseName = 24;
 
 // The end of a window of at most nLimit bytes from nFrom of GBK text: after
 // the last sentence end in its second half that no closing mark follows,
@@ -236,7 +238,7 @@ int CMainSystem::SegmentParagraph(const char* sLine, int nLen, bool bPOStagged) 
         JoinDottedNames(sLine, pWords, &nCount, g_pCoreDict, g_pPersonRole, gUnknown_nr_ID,
                         kTagForeignName);
         RetypeForeignPlaces(sLine, pWords, nCount, gUnknown_nr_ID, kTagForeignName,
-                            gUnknown_ns_ID, gUnknown_nz_ID);
+                            kTagChineseName, gUnknown_ns_ID, gUnknown_nz_ID);
         m_pSegmenter->m_nWordCount = nCount;
       }
     }
