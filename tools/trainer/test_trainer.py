@@ -173,6 +173,29 @@ class NameTest(unittest.TestCase):
         # Listed surnames gain the surname role; a known surname keeps its count.
         self.assertEqual(added[("窦", P.SUR)], P.SURNAME_LIST_COUNT)
         self.assertNotIn(("王", P.SUR), added)
+        # A common surname may follow 老/小/阿; a listed one the corpus lacks may not.
+        self.assertEqual(added[("王", P.PS)], P.PREFIXED_SURNAME_COUNT)
+        self.assertNotIn(("窦", P.PS), added)
+
+    def test_words_the_corpus_lacks(self):
+        kept = {("德", P.G1): 100, ("瑛", P.G1): 2, ("萨", P.TF): 5, ("萨", P.OTHER): 5,
+                ("德", P.OTHER): 50, ("德瑛", P.OTHER): 40}
+        added = P.smoothed_roles(kept, ["萨德", "萨", "德", "瑛德", "德瑛", "黑板"])
+        # A word of transliteration characters may be any piece of a foreign name.
+        self.assertEqual([added.get(("萨德", r)) for r in (P.TF, P.TM, P.TE)], [1, 1, 1])
+        self.assertNotIn(("黑板", P.TF), added)
+        # A word of given-name characters may be a given name, however common
+        # the corpus makes it only when the corpus lacks it.
+        self.assertEqual(added.get(("瑛德", P.GW)), 1)
+        self.assertNotIn(("德瑛", P.GW), added)
+
+    def test_name_likeness(self):
+        P.SURNAMES.update("许")
+        like = P.NameLikeness({("许", P.SUR): 120, ("许", P.OTHER): 20, ("师", P.OTHER): 300,
+                               ("林", P.SUR): 40, ("林", P.OTHER): 200})
+        for word, want in (("老许", True), ("小许", True), ("老师", False), ("小林", False)):
+            with self.subTest(word=word):
+                self.assertEqual(like(word), want)
 
 
 class OpenListTest(unittest.TestCase):
