@@ -134,8 +134,8 @@ def read_list(path):
 def load(path, corpus_words, phrases, corpus_total, min_count=1, name_like=None,
          corpus_tags=None):
     """The list's words the corpus lacks, as {word: ({fine tag: share},
-    scaled count)}, and figures of the filter. name_like(word) tells words
-    that look like a person's name; they are left out so that the role
+    scaled count)}, and figures of the filter. name_like(word, tag, count)
+    tells the words that look like a person's name; they are left out so that the role
     tagger still sees the name's characters. corpus_tags ({word: {fine tag:
     count}}) teaches the tag guesser; without it a word takes the list's
     tag."""
@@ -162,7 +162,7 @@ def load(path, corpus_words, phrases, corpus_total, min_count=1, name_like=None,
             figures["written apart by the corpus"] += 1
         elif standard_writes_apart(word, corpus_words):
             figures["written apart by the standard"] += 1
-        elif name_like is not None and name_like(word):
+        elif name_like is not None and name_like(word, tag, count):
             figures["name-like"] += 1
         else:
             out[word] = (guesser.guess(word, tag), max(1, int(round(count * scale))))

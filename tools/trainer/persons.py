@@ -136,6 +136,18 @@ def foreign_place_roles(word):
 NAME_LIKE_SHARE = 0.5
 
 
+# A rare place or proper noun of three characters that opens with a surname
+# (辛业江/nz, 索尼亚/ns in the open list) is a person's name more often than
+# not, unless it ends like a place (钟南山 stays a place).
+PROPER_TAGS = {"ns", "nz"}
+RARE_PROPER_COUNT = 20
+
+
+def is_rare_proper_name(word, tag, count):
+    return tag in PROPER_TAGS and count < RARE_PROPER_COUNT and len(word) == 3 and \
+        (word[0] in SURNAMES or word[0] in SURNAME_LIST) and word[-1] not in PLACE_SUFFIXES
+
+
 class NameLikeness:
     """Tells whether a word looks like a Chinese name or given name, from the
     role counts: a two-character word whose characters are mostly parts of
@@ -155,7 +167,9 @@ class NameLikeness:
     def _name_like(self, c):
         return self.name.get(c, 0) >= NAME_LIKE_SHARE * self.total.get(c, 1) and c in self.name
 
-    def __call__(self, word):
+    def __call__(self, word, tag=None, count=0):
+        if is_rare_proper_name(word, tag, count):
+            return True
         if len(word) == 2 and word[0] in NAME_PREFIXES and word[1] in SURNAMES:
             return self._name_like(word[1])  # 老许, 小金: a form of address
         if len(word) == 3 and word[0] in SURNAMES:

@@ -331,6 +331,19 @@ class CompanionsTest(unittest.TestCase):
         table[("vn", 1)] = {"vn": 0.6, "v": 0.4}
         self.assertEqual(companions.companions({"研讨": {"vn": 3}}, table), {("研讨", "v"): 2})
 
+    def test_rare_proper_nouns_led_by_a_surname_are_left_out(self):
+        import tempfile
+        with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
+            f.write("辛业江 14 nz\n索尼亚 15 ns\n王府井 900 ns\n张家湾 5 ns\n钟南山 11 ns\n"
+                    "姜渭渔 7 i\n埃特纳 15 ns\n")
+        try:
+            words, fig = openlist.load(f.name, set(), set(), 1000, 1, P.NameLikeness({}))
+        finally:
+            os.unlink(f.name)
+        # Frequent, ending like a place, another tag or no surname: kept.
+        self.assertEqual(sorted(words), ["埃特纳", "姜渭渔", "张家湾", "王府井", "钟南山"])
+        self.assertEqual(fig["name-like"], 2)
+
 
 if __name__ == "__main__":
     unittest.main()
