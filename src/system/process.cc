@@ -11,6 +11,7 @@
 #include "segment/bigram_segment.h"
 #include "system/dotted_names.h"
 #include "system/foreign_places.h"
+#include "system/name_edges.h"
 #include "system/main_system.h"
 #include "tagger/fsa.h"
 #include "tagger/hmm_tagger.h"
@@ -233,12 +234,15 @@ int CMainSystem::SegmentParagraph(const char* sLine, int nLen, bool bPOStagged) 
     int nCount = m_pSegmenter->m_nWordCount;
     if (m_pPERTagger != nullptr && pWords != nullptr && nCount > 0) {
       m_pPERTagger->Tagging(pWords, nCount);
+      const int nCapacity = nCount;
       if (g_pPersonFSA != nullptr) {
         g_pPersonFSA->MaxPR(pWords, &nCount, gUnknown_nr_ID, m_vecPersonIndex);
         JoinDottedNames(sLine, pWords, &nCount, g_pCoreDict, g_pPersonRole, gUnknown_nr_ID,
                         kTagForeignName);
         RetypeForeignPlaces(sLine, pWords, nCount, gUnknown_nr_ID, kTagForeignName,
                             kTagChineseName, gUnknown_ns_ID, gUnknown_nz_ID);
+        TrimForeignNameEdges(sLine, pWords, &nCount, nCapacity, g_pCoreDict, g_pPersonRole,
+                             gUnknown_nr_ID, kTagForeignName);
         m_pSegmenter->m_nWordCount = nCount;
       }
     }

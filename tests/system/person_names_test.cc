@@ -1,8 +1,9 @@
 // Person names come out of the real data set as one word tagged as a name,
 // in the places where a one-month corpus is thin: rare given-name characters,
 // a name right before punctuation, transliterated names joined by a middle
-// dot, 老X and 小X forms of address. Transliterated places and brands, and
-// places of surname shape, before their head word are not names.
+// dot, 老X and 小X forms of address, a function character before a foreign
+// name. Transliterated places and brands, and places of surname shape, before
+// their head word are not names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +37,9 @@ TEST_F(PersonNamesTest, NamesAreOneWordTaggedAsAName) {
       // ... with parts that no name of the corpus has.
       {"教练马尔蒂尼奥·费雷拉说", "马尔蒂尼奥·费雷拉"},
       {"研究员卡塔丽娜·沃伊切霍夫斯卡发表了论文", "卡塔丽娜·沃伊切霍夫斯卡"},
+      // A function character before a transliterated name stays apart.
+      {"教练让卡尔森上场。", "卡尔森"},
+      {"大家都说小穆罕默德很聪明。", "穆罕默德"},
       // Forms of address.
       {"老许笑着说，小金也来了。", "老许"},
       {"老许笑着说，小金也来了。", "小金"},
