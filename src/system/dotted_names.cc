@@ -3,13 +3,9 @@
 #include <cstring>
 
 #include "lexicon/pdat.h"
-#include "tagger/pos.h"
+#include "system/foreign_roles.h"
 
 namespace {
-// Roles of the first, inner and last piece of a transliterated name.
-const unsigned char kRoleForeignFirst = 6;
-const unsigned char kRoleForeignLast = 8;
-const int kForeignShareDivisor = 20;
 const char kDot[] = "\xA1\xA4";
 
 struct Context {
@@ -39,16 +35,8 @@ bool HoldsDot(const Context& c, const word_t& w) {
 // Whether the word's person roles are those of transliterated names in at
 // least 1/20 of its counts, or (bAny) in any of them.
 bool ForeignRoles(const Context& c, int nHandle, bool bAny = false) {
-  if (nHandle < 0) return false;
-  int nCount = 0;
-  const POS_info* pInfo = c.pRoles->GetPOS(nHandle, &nCount);
-  long long nAll = 0, nForeign = 0;
-  for (int k = 0; pInfo != nullptr && k < nCount; ++k) {
-    const long long f = pInfo[k].freq > 0 ? pInfo[k].freq : 0;
-    nAll += f;
-    if (pInfo[k].POS_id >= kRoleForeignFirst && pInfo[k].POS_id <= kRoleForeignLast) nForeign += f;
-  }
-  return nForeign > 0 && (bAny || nForeign * kForeignShareDivisor >= nAll);
+  const ForeignRoleCounts counts = CountForeignRoles(c.pRoles, nHandle);
+  return counts.nForeign > 0 && (bAny || counts.nForeign * kForeignShareDivisor >= counts.nAll);
 }
 
 bool IsForeignLike(const Context& c, const word_t& w) {

@@ -1,12 +1,9 @@
 #include "system/name_edges.h"
 
 #include "lexicon/pdat.h"
-#include "tagger/pos.h"
+#include "system/foreign_roles.h"
 
 namespace {
-const unsigned char kRoleForeignFirst = 6;
-const unsigned char kRoleForeignLast = 8;
-const int kForeignShareDivisor = 20;
 // Marks of the first pass, in the type of a name to be trimmed.
 const unsigned char kTypeTrimFirst = 250;
 const unsigned char kTypeTrimLast = 251;
@@ -15,17 +12,8 @@ const unsigned char kTypeTrimLast = 251;
 // in under 1/20 of its person-role counts.
 bool IsFunctionCharacter(const char* p, const CPDAT* pDict, const CPOS* pRoles) {
   if (static_cast<unsigned char>(p[0]) < 0x80) return false;
-  const int nHandle = pDict->Find(p, 2u);
-  if (nHandle < 0) return false;
-  int nCount = 0;
-  const POS_info* pInfo = pRoles->GetPOS(nHandle, &nCount);
-  long long nAll = 0, nForeign = 0;
-  for (int k = 0; pInfo != nullptr && k < nCount; ++k) {
-    const long long f = pInfo[k].freq > 0 ? pInfo[k].freq : 0;
-    nAll += f;
-    if (pInfo[k].POS_id >= kRoleForeignFirst && pInfo[k].POS_id <= kRoleForeignLast) nForeign += f;
-  }
-  return nAll > 0 && nForeign * kForeignShareDivisor < nAll;
+  const ForeignRoleCounts counts = CountForeignRoles(pRoles, pDict->Find(p, 2u));
+  return counts.nAll > 0 && counts.nForeign * kForeignShareDivisor < counts.nAll;
 }
 
 bool HoldsDot(const char* sLine, const word_t& w) {
