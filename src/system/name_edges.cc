@@ -36,7 +36,7 @@ int TrimForeignNameEdges(const char* sLine, word_t* pWords, int* npCount, int nC
       pRoles == nullptr || nNameHandle < 0)
     return 0;
   const int n = *npCount;
-  // First pass: which names lose which edge (-1 first, +1 last, 0 none).
+  // First pass: a name that loses an edge character is marked in its type.
   int nRoom = nCapacity - n;
   int nTrims = 0;
   for (int i = 0; i < n && nRoom > 0; ++i) {
