@@ -1,7 +1,7 @@
 // Transliterated places and brands that the person automaton took for
-// foreign names: a merged foreign name right before a place or company head
-// word (埃特纳 火山, 瓦尔登 湖, 桑塔纳 轿车) names the place or the brand, not a
-// person. Such a word keeps its span and becomes an unknown place (or proper
+// foreign names: a merged foreign name right before a place, company,
+// institution or agreement head word (埃特纳 火山, 瓦尔登 湖, 桑塔纳 轿车,
+// 代顿 协议) names the place or the thing, not a person. Such a word keeps its span and becomes an unknown place (or proper
 // noun) for the tagger.
 #ifndef KAVEL_SYSTEM_FOREIGN_PLACES_H_
 #define KAVEL_SYSTEM_FOREIGN_PLACES_H_
@@ -10,7 +10,7 @@
 
 // Words pWords[0, nCount) over the GBK text sLine. A word with nNameHandle and
 // type nForeignTag (a merged transliterated name) followed by a place head word
-// gets nPlaceHandle, by a company or product head word nBrandHandle; its type
+// gets nPlaceHandle, by any other head word nBrandHandle; its type
 // becomes 0. Returns the number of words changed.
 int RetypeForeignPlaces(const char* sLine, word_t* pWords, int nCount, int nNameHandle,
                         unsigned char nForeignTag, unsigned char nChineseTag, int nPlaceHandle,

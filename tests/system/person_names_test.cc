@@ -62,6 +62,8 @@ TEST_F(PersonNamesTest, PlacesAndBrandsBeforeTheirHeadWordAreNotNames) {
       {"游客登上了马拉卡尼火山。", "马拉卡尼", "ns"},
       {"车队经过了伊万诺夫公路。", "伊万诺夫", "ns"},
       {"我们买了一辆桑德拉轿车。", "桑德拉", "nz"},
+      {"他加入了卡兰蒂诺俱乐部。", "卡兰蒂诺", "nz"},
+      {"双方签署了萨利诺协议。", "萨利诺", "nz"},
       {"昨天在韩楼乡召开大会。", "韩楼", "ns"},
   };
   for (const auto& c : cases) {
