@@ -19,18 +19,7 @@ bool IsDot(const Context& c, const word_t& w) {
   return w.end - w.start == 2 && std::memcmp(c.sLine + w.start, kDot, 2) == 0;
 }
 
-bool HoldsDot(const Context& c, const word_t& w) {
-  for (int i = w.start; i + 1 < w.end;) {
-    const unsigned char b = static_cast<unsigned char>(c.sLine[i]);
-    if (b < 0x80) {
-      ++i;
-      continue;
-    }
-    if (std::memcmp(c.sLine + i, kDot, 2) == 0) return true;
-    i += 2;
-  }
-  return false;
-}
+bool HoldsDot(const Context& c, const word_t& w) { return HoldsMiddleDot(c.sLine, w); }
 
 // Whether the word's person roles are those of transliterated names in at
 // least 1/20 of its counts, or (bAny) in any of them.
@@ -65,6 +54,18 @@ bool IsWord(const word_t& w) {
 }
 }  // namespace
 
+bool HoldsMiddleDot(const char* sLine, const word_t& w) {
+  for (int i = w.start; i + 1 < w.end;) {
+    if (static_cast<unsigned char>(sLine[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    if (std::memcmp(sLine + i, kDot, 2) == 0) return true;
+    i += 2;
+  }
+  return false;
+}
+
 int JoinDottedNames(const char* sLine, word_t* pWords, int* npCount, const CPDAT* pDict,
                     const CPOS* pRoles, int nNameHandle, unsigned char nForeignTag) {
   if (sLine == nullptr || pWords == nullptr || npCount == nullptr || pDict == nullptr ||
@@ -72,6 +73,11 @@ int JoinDottedNames(const char* sLine, word_t* pWords, int* npCount, const CPDAT
     return 0;
   const Context c{sLine, pDict, pRoles, nNameHandle};
   const int n = *npCount;
+  // Most sentences hold no dot: they cost one pass and no dictionary lookup.
+  bool bAnyDot = false;
+  for (int k = 0; k < n && !bAnyDot; ++k)
+    bAnyDot = IsDot(c, pWords[k]) || (pWords[k].handle == nNameHandle && HoldsDot(c, pWords[k]));
+  if (!bAnyDot) return 0;
   int nOut = 0, nJoins = 0;
   auto Like = [&](int k) { return k >= 0 && k < n && IsWord(pWords[k]) && IsForeignLike(c, pWords[k]); };
   auto Dot = [&](int k) { return k >= 0 && k < n && IsDot(c, pWords[k]); };

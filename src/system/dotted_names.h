@@ -11,6 +11,9 @@
 class CPDAT;
 class CPOS;
 
+// Whether the word sLine[w.start, w.end) of GBK text holds the middle dot.
+bool HoldsMiddleDot(const char* sLine, const word_t& w);
+
 // A word is transliteration-like when it is a merged person name (its handle
 // is nNameHandle), when at least 1/20 of its person-role counts are roles of
 // transliterated names, or when that holds for each of its characters.

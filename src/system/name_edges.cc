@@ -1,6 +1,7 @@
 #include "system/name_edges.h"
 
 #include "lexicon/pdat.h"
+#include "system/dotted_names.h"
 #include "system/foreign_roles.h"
 
 namespace {
@@ -14,12 +15,6 @@ bool IsFunctionCharacter(const char* p, const CPDAT* pDict, const CPOS* pRoles) 
   if (static_cast<unsigned char>(p[0]) < 0x80) return false;
   const ForeignRoleCounts counts = CountForeignRoles(pRoles, pDict->Find(p, 2u));
   return counts.nAll > 0 && counts.nForeign * kForeignShareDivisor < counts.nAll;
-}
-
-bool HoldsDot(const char* sLine, const word_t& w) {
-  for (int i = w.start; i + 1 < w.end; i += 2)
-    if (sLine[i] == '\xA1' && sLine[i + 1] == '\xA4') return true;
-  return false;
 }
 
 bool AllDoubleByte(const char* sLine, const word_t& w) {
@@ -42,7 +37,7 @@ int TrimForeignNameEdges(const char* sLine, word_t* pWords, int* npCount, int nC
   for (int i = 0; i < n && nRoom > 0; ++i) {
     word_t& w = pWords[i];
     if (w.handle != nNameHandle || w.type != nForeignTag || w.end - w.start < 8 ||
-        !AllDoubleByte(sLine, w) || HoldsDot(sLine, w))
+        !AllDoubleByte(sLine, w) || HoldsMiddleDot(sLine, w))
       continue;
     if (IsFunctionCharacter(sLine + w.start, pDict, pRoles)) {
       w.type = kTypeTrimFirst;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/log.h"
+#include "document/tag_ids.h"
 #include "english/english.h"
 #include "segment/charset.h"
 #include "segment/engine_globals.h"
@@ -155,10 +156,6 @@ namespace {
 // windows at a safe place, which bounds the working memory of a call. Text
 // whose sentences are all shorter is segmented exactly as without the cut.
 const int kMaxSentenceBytes = 8192;
-// Tag id of a transliterated person name (nrf).
-const unsigned char kTagForeignName = 27;
-// Tag id of a Chinese person name (nr).
-const unsigned char kTagChineseName = 24;
 
 // The end of a window of at most nLimit bytes from nFrom of GBK text: after
 // the last sentence end in its second half that no closing mark follows,
@@ -238,11 +235,11 @@ int CMainSystem::SegmentParagraph(const char* sLine, int nLen, bool bPOStagged) 
       if (g_pPersonFSA != nullptr) {
         g_pPersonFSA->MaxPR(pWords, &nCount, gUnknown_nr_ID, m_vecPersonIndex);
         JoinDottedNames(sLine, pWords, &nCount, g_pCoreDict, g_pPersonRole, gUnknown_nr_ID,
-                        kTagForeignName);
-        RetypeForeignPlaces(sLine, pWords, nCount, gUnknown_nr_ID, kTagForeignName,
-                            kTagChineseName, gUnknown_ns_ID, gUnknown_nz_ID);
+                        tag_id::kTransliterated);
+        RetypeForeignPlaces(sLine, pWords, nCount, gUnknown_nr_ID, tag_id::kTransliterated,
+                            tag_id::kPerson, gUnknown_ns_ID, gUnknown_nz_ID);
         TrimForeignNameEdges(sLine, pWords, &nCount, nCapacity, g_pCoreDict, g_pPersonRole,
-                             gUnknown_nr_ID, kTagForeignName);
+                             gUnknown_nr_ID, tag_id::kTransliterated);
         m_pSegmenter->m_nWordCount = nCount;
       }
     }
