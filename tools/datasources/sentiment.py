@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Builds the sentiment word list: one "word score" line per word, a
-positive score for a positive word and a negative one for a negative word.
+"""The word lists' part of the sentiment table: a score per word, positive
+for a positive word and negative for a negative one.
 
     sentiment.py [SENTIMENT_DIR]   (default ../shared/corpora/sentiment)
+    sentiment.py SENTIMENT_DIR OUT  writes the lists' table alone to OUT
 
-Writes data/sentiment/sentiment.txt.xz, the source of "sentiment.pdat"
-(first token) and "sentiment.ung" (word and score), the same form that the
-sentiment-dictionary import of the library reads.
+The table the build compiles, data/sentiment/sentiment.txt.xz, is written by
+tools/sentiment_trainer/train.py, which merges these scores with scores
+learned from labelled reviews (`lexicon_scores` below). Without OUT this
+prints the lists' counts only.
 
 - The emotion ontology gives strength 1..9 and polarity; its first sense of
   a word decides. Neutral words and words of both polarities are left out.
@@ -41,6 +43,7 @@ TAGS = os.path.join(ROOT, "data", "tables", "coredict.pos.xz")
 NON_EVALUATIVE = ("p", "c", "u", "y", "e", "o", "r", "f", "q", "m", "t", "s", "nr", "ns", "nt",
                   "nz", "w", "k", "h", "vshi", "vyou", "vf", "vx")
 ADJECTIVE = ("a",)
+DEFAULT_SOURCE = os.path.join(os.path.dirname(ROOT), "shared", "corpora", "sentiment")
 HANZI = re.compile("^[\u4e00-\u9fff\u3007]+$")
 
 
@@ -125,8 +128,9 @@ def read_everyday(path):
     return scores
 
 
-def main(argv):
-    src = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(ROOT), "shared", "corpora", "sentiment")
+def lexicon_scores(src):
+    """The word lists' scores with the hand list applied: {word: score}, and
+    the counts (from the ontology, left out as not evaluative, hand-listed)."""
     scores = read_ontology(os.path.join(src, "dutir_emotion_ontology.tsv"))
     from_ontology = len(scores)
     positive = set().union(*(read_list(os.path.join(src, f)) for f in POSITIVE))
@@ -144,14 +148,20 @@ def main(argv):
             scores[word] = score
         else:
             scores.pop(word, None)
+    return scores, (from_ontology, len(dropped), len(everyday))
 
-    os.makedirs(OUT, exist_ok=True)
-    with lzma.open(os.path.join(OUT, "sentiment.txt.xz"), "wt", encoding="utf-8", preset=9) as out:
-        out.writelines("%s %d\n" % (w, scores[w]) for w in sorted(scores))
+
+def main(argv):
+    src = argv[1] if len(argv) > 1 else DEFAULT_SOURCE
+    scores, (from_ontology, dropped, everyday) = lexicon_scores(src)
+
+    if len(argv) > 2:
+        with lzma.open(argv[2], "wt", encoding="utf-8", preset=9) as out:
+            out.writelines("%s %d\n" % (w, scores[w]) for w in sorted(scores))
     plus = sum(1 for s in scores.values() if s > 0)
     print("sentiment words %d (%d positive, %d negative; %d from the ontology, %d left out as"
           " not evaluative, %d listed by hand)"
-          % (len(scores), plus, len(scores) - plus, from_ontology, len(dropped), len(everyday)))
+          % (len(scores), plus, len(scores) - plus, from_ontology, dropped, everyday))
     return 0
 
 

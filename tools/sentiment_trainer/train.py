@@ -1,0 +1,243 @@
+#!/usr/bin/env python3
+"""Learns the sentiment table's scores from labelled product reviews and merges
+them with the word lists the table was built from.
+
+    python3 tools/sentiment_trainer/train.py [--build build] [--write]
+                                             [--method linear|log-odds|lexicon]
+                                             [--compare]
+
+Reads ../shared/corpora/sentiment/online_shopping_9_cats.csv.xz (nine product
+categories, labels 1 positive and 0 negative) and the word lists of the same
+folder; segments every review with the build's kavel-segment; keeps a fixed,
+seeded tenth of every category and label out of training (reviews.SEED) and
+reports the sign accuracy on it. --write replaces data/sentiment/sentiment.txt.xz;
+--compare prints the development figures of every method and setting tried.
+See README.md in this folder.
+"""
+import argparse
+import lzma
+import os
+import re
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "datasources"))
+
+import context  # noqa: E402
+import learn  # noqa: E402
+import reviews as R  # noqa: E402
+import segment  # noqa: E402
+import sentiment as lexicons  # noqa: E402
+
+REPO = context.REPO
+CORPUS = os.path.join(lexicons.DEFAULT_SOURCE, "online_shopping_9_cats.csv.xz")
+TABLE = os.path.join(REPO, "data", "sentiment", "sentiment.txt.xz")
+
+# Chosen on the development share (README.md): L2 weight, the integer scale
+# relative to the lexicon's, the share of a noun's reviews in one category
+# above which it counts as naming that category's products, and the z-score
+# by which such a noun still speaks for one label inside a category.
+L2 = 3.0
+SCALE = 1.0
+TOPIC_SHARE = 0.5
+TOPIC_Z = 2.0
+HANZI = re.compile("^[\u4e00-\u9fff\u3007]+$")
+
+
+def usable(word):
+    return bool(HANZI.match(word)) and lexicons.usable(word)
+
+
+def dominant_tags(reviews):
+    counts = {}
+    for r in reviews:
+        for w, t in r.words:
+            counts.setdefault(w, {}).setdefault(t, 0)
+            counts[w][t] += 1
+    return {w: max(sorted(c), key=lambda t: c[t]) for w, c in counts.items()}
+
+
+def topic_words(reviews, docs, tags, rules, lexicon, share=TOPIC_SHARE):
+    """Nouns that name what one category sells (手机, 水果, 书, 屏幕, 头发): more
+    than `share` of the reviews that use them are of one category. A listed
+    sentiment word is never one, nor a noun that speaks for the same label
+    within at least two categories on its own (假货 is a complaint about
+    shampoo and clothes alike)."""
+    where = {}
+    for r in reviews:
+        for w in set(w for w, _ in r.words):
+            if w in docs and w not in lexicon and tags.get(w, "").startswith("n"):
+                where.setdefault(w, {}).setdefault(r.category, 0)
+                where[w][r.category] += 1
+    gathered = set()
+    for w, by_cat in where.items():
+        if max(by_cat.values()) > share * docs[w]:
+            gathered.add(w)
+    by_category = {}
+    for r in reviews:
+        by_category.setdefault(r.category, []).append(r)
+    signs = {}
+    for cat in sorted(by_category):
+        for w, (_, z) in learn.log_odds(by_category[cat], rules, gathered).items():
+            if abs(z) >= TOPIC_Z:
+                signs.setdefault(w, []).append(1 if z > 0 else -1)
+    evaluative = set(w for w, s in signs.items() if max(s.count(1), s.count(-1)) >= 2)
+    return gathered - evaluative
+
+
+def vocabulary(train, rules, lexicon, min_docs=learn.VOCAB_MIN_DOCS, topic_share=TOPIC_SHARE):
+    """The words whose scores are learned, and the topic words left out."""
+    tags = dominant_tags(train)
+
+    def admissible(w):
+        if not usable(w) or w in rules.between:
+            return False
+        if w in rules.negation:
+            return True
+        return lexicons.evaluative(w, tags)
+
+    docs = learn.candidate_counts(train, rules, admissible)
+    docs = {w: n for w, n in docs.items() if n >= min_docs}
+    topics = topic_words(train, docs, tags, rules, lexicon, topic_share)
+    vocab = sorted(w for w in docs if w not in topics)
+    return vocab, topics
+
+
+def table_from_linear(vocab, weights, alpha, lexicon, scale):
+    """Integer scores: the lexicon's score weighted as the model weighs the
+    lexicon, plus the word's own correction, in units of one lexicon point."""
+    unit = scale / alpha if alpha > 0 else scale
+    table = {}
+    for w, s in lexicon.items():
+        table[w] = learn.to_integer(alpha * s, unit)
+    for w, b in zip(vocab, weights):
+        table[w] = learn.to_integer(alpha * lexicon.get(w, 0) + b, unit)
+    return {w: s for w, s in table.items() if s}
+
+
+def table_from_log_odds(odds, lexicon, scale, z_min):
+    table = dict(lexicon)
+    for w, (delta, z) in odds.items():
+        if abs(z) >= z_min:
+            table[w] = learn.to_integer(delta, scale)
+        elif w not in lexicon:
+            continue
+    return {w: s for w, s in table.items() if s}
+
+
+def evaluate(rules, table, dev):
+    """{category or "all": (reviews, right sign, positive right, positives,
+    negative right, negatives, zero scores)}."""
+    out = {}
+    for r in dev:
+        s = rules.score(table, [w for w, _ in r.words])
+        right = s > 0 if r.label == 1 else s < 0
+        for key in (r.category, "all"):
+            t = out.setdefault(key, [0] * 7)
+            t[0] += 1
+            t[1] += right
+            t[2 if r.label else 4] += right
+            t[3 if r.label else 5] += 1
+            t[6] += s == 0
+    return out
+
+
+def summary(figures):
+    t = figures["all"]
+    return "overall %.4f  positive %.4f  negative %.4f  zero %.4f" % (
+        t[1] / t[0], t[2] / max(t[3], 1), t[4] / max(t[5], 1), t[6] / t[0])
+
+
+def print_figures(name, figures):
+    print("%s: %s" % (name, summary(figures)))
+    for cat in sorted(k for k in figures if k != "all"):
+        t = figures[cat]
+        print("    %-6s %5d  %.4f  (+ %.4f, - %.4f, zero %.4f)" % (
+            cat, t[0], t[1] / t[0], t[2] / max(t[3], 1), t[4] / max(t[5], 1), t[6] / t[0]))
+
+
+def learn_table(train, rules, lexicon, method, l2=L2, scale=SCALE, topic_share=TOPIC_SHARE,
+                z_min=2.0):
+    vocab, topics = vocabulary(train, rules, lexicon, topic_share=topic_share)
+    if method == "lexicon":
+        return dict(lexicon), vocab, topics
+    if method == "log-odds":
+        odds = learn.log_odds(train, rules, set(vocab))
+        return table_from_log_odds(odds, lexicon, scale, z_min), vocab, topics
+    weights, alpha = learn.linear(train, rules, vocab, lexicon, l2=l2)
+    return table_from_linear(vocab, weights, alpha, lexicon, scale), vocab, topics
+
+
+def compare(train, dev, rules, lexicon):
+    plain = {}
+    print_figures("lexicon table", evaluate(rules, lexicon, dev))
+    for scale in (1.0, 2.0):
+        for z in (2.0, 3.0):
+            t, _, _ = learn_table(train, rules, lexicon, "log-odds", scale=scale, z_min=z)
+            print("log-odds scale %.1f z>=%.1f: %s  (%d words)"
+                  % (scale, z, summary(evaluate(rules, t, dev)), len(t)))
+    for l2 in (0.3, 1.0, 3.0, 10.0):
+        for scale in (1.0, 2.0):
+            t, _, _ = learn_table(train, rules, lexicon, "linear", l2=l2, scale=scale)
+            print("linear l2 %.1f scale %.1f: %s  (%d words)"
+                  % (l2, scale, summary(evaluate(rules, t, dev)), len(t)))
+    t, _, _ = learn_table(train, rules, plain, "linear")
+    print("linear without the lexicon: %s  (%d words)" % (summary(evaluate(rules, t, dev)), len(t)))
+    for share in (0.3, 0.7, 1.0):
+        t, _, topics = learn_table(train, rules, lexicon, "linear", topic_share=share)
+        print("linear topic share %.1f: %s  (%d topic words)"
+              % (share, summary(evaluate(rules, t, dev)), len(topics)))
+
+
+def write_table(path, table):
+    with lzma.open(path, "wt", encoding="utf-8", preset=9) as out:
+        out.writelines("%s %d\n" % (w, table[w]) for w in sorted(table))
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--build", default=os.path.join(REPO, "build"))
+    ap.add_argument("--corpus", default=CORPUS)
+    ap.add_argument("--lists", default=lexicons.DEFAULT_SOURCE)
+    ap.add_argument("--method", choices=["linear", "log-odds", "lexicon"], default="linear")
+    ap.add_argument("--compare", action="store_true")
+    ap.add_argument("--write", action="store_true")
+    ap.add_argument("--out", default=TABLE)
+    ap.add_argument("--strongest", type=int, default=40)
+    args = ap.parse_args(argv)
+
+    started = time.time()
+    reviews = R.read_reviews(args.corpus)
+    train, dev = R.split(reviews)
+    build = os.path.abspath(args.build)
+    words = segment.segment_cached(build, [r.text for r in reviews],
+                                   os.path.join(build, "sentiment-trainer"), jobs=2)
+    for r, w in zip(reviews, words):
+        r.words = w
+    print("reviews %d (training %d, development %d), segmented in %.0f s"
+          % (len(reviews), len(train), len(dev), time.time() - started))
+    rules = context.Rules.from_source()
+    lexicon, _ = lexicons.lexicon_scores(args.lists)
+
+    if args.compare:
+        compare(train, dev, rules, lexicon)
+    table, vocab, topics = learn_table(train, rules, lexicon, args.method)
+    print_figures("development share, %s" % args.method, evaluate(rules, table, dev))
+    learned = [w for w in vocab if table.get(w, 0) != lexicon.get(w, 0)]
+    print("table %d words (%d positive); %d learned words, %d of them changed or new; "
+          "%d topic words left out" % (len(table), sum(1 for s in table.values() if s > 0),
+                                       len(vocab), len(learned), len(topics)))
+    strongest = sorted(learned, key=lambda w: (-abs(table.get(w, 0)), w))[:args.strongest]
+    print("strongest learned: " + " ".join("%s/%d" % (w, table.get(w, 0)) for w in strongest))
+    docs = learn.candidate_counts(train, rules, lambda w: w in topics)
+    print("topic words (most frequent): " + " ".join(sorted(topics, key=lambda w: -docs[w])[:40]))
+    if args.write:
+        write_table(args.out, table)
+        print("wrote %s" % args.out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
