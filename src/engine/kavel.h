@@ -8,6 +8,8 @@
 #define KAVEL_ENGINE_KAVEL_H_
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "system/result.h"
 
@@ -177,11 +179,35 @@ KAVEL_INTERNAL unsigned int KAVEL_ImportUserDict(const char* sFilename, bool bOv
 KAVEL_INTERNAL unsigned int KAVEL_ImportKeyBlackList(const char* sFilename,
                                                      const char* sPOSBlacklist = nullptr);
 
-// Adds "word POS" (POS optional, default "n") to the user dictionary, making
-// one when there is none. Returns 2 when the word was there (its POS is
-// replaced), 1 when new, -1 for an empty word, 0 when stopped. Kept in
-// memory until KAVEL_SaveTheUsrDic.
+// Adds one entry in the form of a user-word file line ("word", "word tag",
+// "word freq" or "word freq tag"; the tag "n" when none is given) to the user
+// dictionary, making one when there is none. Returns 2 when the word was
+// there (its tag is replaced), 1 when new, -1 for an empty or malformed entry
+// (the last error message says why), 0 when stopped. Kept in memory until
+// KAVEL_SaveTheUsrDic.
 KAVEL_INTERNAL int KAVEL_AddUserWord(const char* sWord);
+
+// Adds every entry of a file of the user's own words (one "word", "word
+// tag", "word freq" or "word freq tag" a line; userwords/user_word_file.h) to
+// the user dictionary in memory, as KAVEL_AddUserWord does; the tag is "n"
+// when a line gives none, and the frequency is checked but not kept. The
+// file is read in the engine encoding nEncoding (-1: UTF-8 when the whole
+// file is valid UTF-8, else GBK), whatever the caller's encoding. Returns the
+// number of entries taken, or -1 when the engine is stopped or the file
+// cannot be read (the last error message then names the file and the
+// reason). Each bad line is skipped and, when pvecBadLines is not null,
+// described there as "line N: reason".
+KAVEL_INTERNAL int KAVEL_AddUserWordFile(const char* sFilename, int nEncoding,
+                                         std::vector<std::string>* pvecBadLines = nullptr);
+
+// The user-dictionary import: KAVEL_AddUserWordFile in the caller's encoding
+// (GBK for callers of BIG5 and the further encodings are read as UTF-8), after
+// emptying the user dictionary when bOverwrite, then saves it as
+// "UserDict.pdat", so the words stay across runs. Returns the number of
+// entries taken; 0 when stopped, when the file cannot be read or the
+// dictionary cannot be saved (the last error message says which and why).
+// Skipped lines are described in the last error message.
+KAVEL_INTERNAL unsigned int KAVEL_ImportUserWords(const char* sFilename, bool bOverwrite);
 
 // Drops the user dictionary from memory (the file stays). Returns 0.
 KAVEL_INTERNAL int KAVEL_CleanUserWord();

@@ -71,7 +71,7 @@ std::string NextToken(const std::string& sLine, size_t& nFrom) {
   return sLine.substr(nStart, nFrom - nStart);
 }
 
-// Parses "word POS" or "[word with blanks] POS"; false for a line without a
+// Parses "word POS", "word freq POS" or "[word with blanks] POS"; false for a line without a
 // word.
 bool ParseEntry(const std::string& sLine, WORD_INFO& entry) {
   size_t nPos = 0;
@@ -89,6 +89,9 @@ bool ParseEntry(const std::string& sLine, WORD_INFO& entry) {
   }
   if (sWord.empty()) return false;
   std::string sPOS = NextToken(sLine, nPos);
+  // "word freq POS": the number is a frequency, never a POS.
+  if (!sPOS.empty() && sPOS.find_first_not_of("0123456789") == std::string::npos)
+    sPOS = NextToken(sLine, nPos);
   entry.word = sWord;
   entry.store_info = sPOS.empty() ? "n" : sPOS;
   return true;

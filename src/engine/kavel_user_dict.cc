@@ -2,6 +2,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/last_error.h"
 #include "engine/caller_text.h"
 #include "engine/dict_files.h"
 #include "engine/kavel.h"
@@ -9,14 +10,22 @@
 #include "segment/engine_globals.h"
 #include "segment/live_dicts.h"
 #include "system/main_system.h"
+#include "userwords/user_word_file.h"
 
 int KAVEL_AddUserWord(const char* sWord) {
   if (!g_bActive) return 0;
   if (sWord == nullptr || sWord[0] == 0) return -1;
   try {
     const std::string sGBK = CallerToGBK(sWord);
-    if (sGBK.empty()) return -1;
-    return AddUserEntry(sGBK.c_str());
+    UserWordEntry entry;
+    std::string sReason;
+    if (ParseUserWordLine(sGBK.data(), sGBK.size(), UserWordCode::kGbk, &entry, &sReason) !=
+        UserWordLine::kEntry) {
+      SetLastErrorMessage(sReason.empty() ? std::string("no word given")
+                                          : "user word \"" + std::string(sWord) + "\": " + sReason);
+      return -1;
+    }
+    return AddUserEntry((entry.sWord + " " + (entry.sTag.empty() ? "n" : entry.sTag)).c_str());
   } catch (...) {
     return 0;
   }

@@ -83,12 +83,54 @@ int VT_ComputeSentimentDoc(const char* sText);
  * dictionary in use and its files stay as they were. */
 unsigned int VT_ImportSentimentDict(const char* sFilename);
 
-/* User dictionary and keyword blacklist. */
+/* ---- The user dictionary: the caller's own words ----
+ *
+ * A user word is written like a line of a user-word file: "word", "word tag",
+ * "word freq" or "word freq tag", fields separated by blanks or tabs; the tag
+ * (a letter, then letters, digits or "_") is "n" when none is given, and it
+ * comes back with the word in every result; the frequency, a whole number, is
+ * accepted and not kept. Words are in the encoding chosen at start-up (files
+ * of callers of encodings 3 and 4 are read as UTF-8).
+ *
+ * Words added or imported are in use at once. They are kept across runs only
+ * once saved: VT_ImportUserDict saves by itself, VT_AddUserWord and
+ * VT_DelUsrWord need VT_SaveTheUsrDic. The saved file is "UserDict.pdat" in
+ * the data directory, read at every start while Configure.xml keeps
+ * <UserDict>on</UserDict>. */
+
+/* Adds every entry of a user-word file, one a line, to the user dictionary
+ * (with bOverwite: replaces the user dictionary by the file's words) and
+ * saves it. Lines that fit no entry form are skipped and described in
+ * VT_GetLastErrMsg ("2 lines of FILE skipped: line 3: ..."). Returns the
+ * number of entries taken; 0 when the file cannot be read, holds no word or
+ * the dictionary cannot be saved (VT_GetLastErrMsg says why; the dictionary
+ * in use and its file are then unchanged). */
 unsigned int VT_ImportUserDict(const char* sFilename, bool bOverwite);
+
+/* Sets the blacklisted tags ("#n#v#", when sPOSBlacklist is not null), then
+ * replaces the keyword blacklist by the first word of every line of the file
+ * and saves it as "KeyBlackList.pdat". Blacklisted words and tags are never
+ * keywords. Returns the number of words; 0 for a null file name or when the
+ * file cannot be read or saved. */
 unsigned int VT_ImportKeyBlackList(const char* sFilename, const char* sPOSBlacklist);
+
+/* Adds one entry ("word freq tag" as above). Returns 1 for a new word, 2 when
+ * the word was there (its tag is replaced), -1 for an empty or malformed
+ * entry (VT_GetLastErrMsg says why), 0 before VT_Init. */
 int VT_AddUserWord(const char* sWord);
+
+/* Forgets the user dictionary in memory; its file stays. Returns 0. */
 int VT_CleanUserWord(void);
+
+/* Saves the user dictionary as "UserDict.pdat" in the data directory.
+ * Returns 1 when saved; 0 when there is no user dictionary (none loaded or
+ * added, or after VT_CleanUserWord), when the file cannot be written (the old
+ * file stays) or before VT_Init. */
 int VT_SaveTheUsrDic(void);
+
+/* Deletes a word (trailing blanks and line breaks ignored). Returns the
+ * handle the word had, 0 or more; -1 when the word is not there, for a null
+ * word, without a user dictionary or before VT_Init. */
 int VT_DelUsrWord(const char* sWord);
 
 /* Appends the provinces (element 7) and countries (element 6) of the places

@@ -145,7 +145,7 @@ VANTREL_EXPORT unsigned int VT_ImportSentimentDict(const char* sFilename) {
 
 VANTREL_EXPORT unsigned int VT_ImportUserDict(const char* sFilename, bool bOverwite) {
   try {
-    return KAVEL_ImportUserDict(sFilename, bOverwite);
+    return KAVEL_ImportUserWords(sFilename, bOverwite);
   } catch (...) {
     return 0;
   }
@@ -188,7 +188,7 @@ VANTREL_EXPORT int VT_DelUsrWord(const char* sWord) {
   try {
     return KAVEL_DelUsrWord(sWord);
   } catch (...) {
-    return 0;
+    return -1;
   }
 }
 

@@ -133,6 +133,7 @@ TEST_F(UserDictTest, FieldDictionaryImport) {
        "维克多光电/nz"},
       {"second file alone with overwrite", "新光电所 nt\n", true, 1, "维克多光电和新光电所",
        "新光电所/nt"},
+      {"a frequency is never the tag", "新光电所 100 nt\n", true, 1, "新光电所", "新光电所/nt"},
   };
   for (const Case& c : cases) {
     const std::string sFile = TextFile("field.txt", c.sFile);
@@ -144,6 +145,37 @@ TEST_F(UserDictTest, FieldDictionaryImport) {
   EXPECT_EQ(KAVEL_IsUserWord("新光电所", false), 1);
   EXPECT_EQ(KAVEL_ImportUserDict(m_root.Path("missing.txt").c_str(), true), 0u);
   EXPECT_EQ(KAVEL_IsUserWord("新光电所", false), 1);  // a failed import keeps the old words
+}
+
+// The user-dictionary import keeps each line's tag, reports bad lines, saves
+// the words for the next start, and a failed import changes nothing.
+TEST_F(UserDictTest, UserWordFilesKeepTagsAndAreSaved) {
+  EXPECT_EQ(KAVEL_AddUserWord("阿里巴巴 100 nt"), 1);
+  EXPECT_TRUE(Contains(Process("阿里巴巴发布了新产品。"), "阿里巴巴/nt"));
+  EXPECT_EQ(KAVEL_AddUserWord("阿里巴巴 nt 100"), -1);
+  EXPECT_TRUE(Contains(KAVEL_GetLastErrorMsg(), "\"nt\" is not a frequency"));
+
+  const std::string sFile =
+      TextFile("words.txt", "凯维智能 5 nz\n坏词 1 2 3\n卡维尔科技\t\tnt\n维克多光电\n");
+  EXPECT_EQ(KAVEL_ImportUserWords(sFile.c_str(), true), 3u);
+  EXPECT_TRUE(Contains(KAVEL_GetLastErrorMsg(), "line 2: more than three fields"))
+      << KAVEL_GetLastErrorMsg();
+  EXPECT_EQ(KAVEL_IsUserWord("阿里巴巴", false), 0);  // replaced by the file's words
+  const std::string sText = "凯维智能和卡维尔科技、维克多光电合作。";
+  const std::string sResult = Process(sText.c_str());
+  for (const char* sWord : {"凯维智能/nz", "卡维尔科技/nt", "维克多光电/n "})
+    EXPECT_TRUE(Contains(sResult, sWord)) << sWord << " in " << sResult;
+
+  const std::string sSaved = ReadAll(DataFile("UserDict.pdat"));
+  EXPECT_EQ(KAVEL_ImportUserWords(m_root.Path("missing.txt").c_str(), true), 0u);
+  EXPECT_TRUE(Contains(KAVEL_GetLastErrorMsg(), "missing.txt: No such file"))
+      << KAVEL_GetLastErrorMsg();
+  EXPECT_EQ(ReadAll(DataFile("UserDict.pdat")), sSaved);
+  EXPECT_EQ(KAVEL_IsUserWord("凯维智能", false), 1);
+
+  KAVEL_Exit();
+  ASSERT_EQ(KAVEL_Init(m_root.Dir().c_str(), 1, nullptr), 1);
+  EXPECT_EQ(Process(sText.c_str()), sResult);
 }
 
 TEST_F(UserDictTest, KeywordBlacklistIsReplacedNeverMerged) {

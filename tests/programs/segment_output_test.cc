@@ -278,4 +278,42 @@ TEST(SegmentProgramTest, FailuresAreReportedAndEndTheProgramWithAnError) {
   }
 }
 
+// --user-dict: the file's words with their tags, bad lines and unreadable
+// files reported; a file in another encoding gets one hint naming -e.
+TEST(SegmentProgramTest, UserWordFiles) {
+  if (!StartEngine(0)) GTEST_SKIP() << "data set not built";
+  KAVEL_Exit();
+  ScopedTempDir dir;
+  WriteAll(dir.Path("in.txt"), "凯维智能和卡维尔科技合作。\n");
+  WriteAll(dir.Path("words.txt"), "凯维智能 100 nz\n坏 1.5\n");
+  WriteAll(dir.Path("more.txt"), "卡维尔科技 nt\n");
+  std::string sGbk;  // six GBK lines of 阿里巴巴
+  for (int k = 0; k < 6; ++k) sGbk += "\xB0\xA2\xC0\xEF\xB0\xCD\xB0\xCD nz\n";
+  WriteAll(dir.Path("gbk.txt"), sGbk);
+  const std::string sProgram = std::string(KAVEL_TARGET_RUNNER) + " " + KAVEL_SEGMENT_PROGRAM +
+                               " -q --data " + InitPath() + " " + dir.Path("in.txt");
+  const struct {
+    std::string sArgs;
+    int nStatus;
+    const char* sOut;
+    const char* sMessage;
+  } cases[] = {
+      {" --user-dict " + dir.Path("words.txt") + " --user-dict " + dir.Path("more.txt"), 0,
+       "凯维智能/nz 和/cc 卡维尔科技/nt", "words.txt: line 2: \"1.5\" is neither"},
+      {" --user-dict " + dir.Path("missing.txt"), 1, "", "missing.txt: No such file"},
+      {" --user-dict " + dir.Path("gbk.txt"), 0, "", "6 lines are not valid in the chosen encoding"},
+      {" -e gbk --user-dict " + dir.Path("gbk.txt") + " </dev/null", 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string sErr = dir.Path("err");
+    const std::string sOut = dir.Path("out");
+    const int nStatus = system((sProgram + c.sArgs + " >" + sOut + " 2>" + sErr).c_str());
+    ASSERT_TRUE(WIFEXITED(nStatus)) << c.sArgs;
+    EXPECT_EQ(WEXITSTATUS(nStatus), c.nStatus) << c.sArgs;
+    EXPECT_NE(ReadAll(sOut).find(c.sOut), std::string::npos) << c.sArgs << ": " << ReadAll(sOut);
+    EXPECT_NE(ReadAll(sErr).find(c.sMessage), std::string::npos) << c.sArgs << ": " << ReadAll(sErr);
+    if (c.sMessage[0] == 0) EXPECT_EQ(ReadAll(sErr), "") << c.sArgs;
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // output must load in the engine's classes.
 #include <sys/wait.h>
 
+#include "lexicon/trie.h"
 #include "segment/charset.h"
 #include "tagger/context_stat.h"
 #include "tagger/fsa.h"
@@ -34,6 +35,36 @@ TEST_F(DataToolTest, CharsetBuildWritesALoadableTable) {
   EXPECT_NE(0, Run("charset-build " + Path("bad.txt") + " " + Path("bad.type")));
   EXPECT_NE(std::string::npos, ReadAll(Path("out.txt")).find("line 2"));
   EXPECT_NE(0, Run("charset-build " + Path("missing.txt") + " " + Path("bad.type")));
+}
+
+// trie-import reads UTF-8 by default, keeps the tags, reports bad lines and
+// with --add keeps the words the file had.
+TEST_F(DataToolTest, TrieImportKeepsTagsAndAddsToAnExistingFile) {
+  WriteAll(Path("starter.txt"), "\xBB\xA5\xC1\xAA\xCD\xF8 n\n");  // 互联网, GBK
+  ASSERT_EQ(0, Run("trie-import -e gbk " + Path("starter.txt") + " " + Path("user.pdat")));
+  WriteAll(Path("mine.txt"), "微博 nz\n阿里巴巴 100 nt\n坏 1 2 3\n");
+  ASSERT_EQ(0, Run("trie-import --add " + Path("mine.txt") + " " + Path("user.pdat")));
+  EXPECT_NE(std::string::npos, ReadAll(Path("out.txt")).find("line 3: more than three fields"));
+  EXPECT_NE(std::string::npos, ReadAll(Path("out.txt")).find("2 new, 3 in"));
+  CTrie trie;
+  ASSERT_TRUE(trie.Load(Path("user.pdat").c_str()));
+  for (const char* sWord : {"\xBB\xA5\xC1\xAA\xCD\xF8", "\xCE\xA2\xB2\xA9",
+                            "\xB0\xA2\xC0\xEF\xB0\xCD\xB0\xCD"}) {
+    int nHandle = -1;
+    EXPECT_GE(trie.GetFreq(sWord, nHandle), 0) << sWord;
+  }
+  int nHandle = -1;
+  trie.GetFreq("\xCE\xA2\xB2\xA9", nHandle);
+  char sPos[CTrie::kPosSize];
+  trie.GetPos(sPos, sizeof(sPos));
+  EXPECT_STREQ(sPos, "nz");
+  // Without --add the file holds the new words alone.
+  ASSERT_EQ(0, Run("trie-import " + Path("mine.txt") + " " + Path("user.pdat")));
+  ASSERT_TRUE(trie.Load(Path("user.pdat").c_str()));
+  EXPECT_LT(trie.GetFreq("\xBB\xA5\xC1\xAA\xCD\xF8", nHandle), 0);
+  EXPECT_NE(0, Run("trie-import -e latin1 " + Path("mine.txt") + " " + Path("user.pdat")));
+  EXPECT_NE(0, Run("trie-import " + Path("missing.txt") + " " + Path("user.pdat")));
+  EXPECT_NE(std::string::npos, ReadAll(Path("out.txt")).find("No such file"));
 }
 
 TEST_F(DataToolTest, CtxBuildByNamesAndByIdsGivesTheSameFileWithoutNames) {

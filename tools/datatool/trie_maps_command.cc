@@ -12,6 +12,7 @@
 #include "lexicon/pdat.h"
 #include "lexicon/trie.h"
 #include "lexicon/word_list.h"
+#include "userwords/user_word_file.h"
 
 namespace {
 
@@ -21,14 +22,54 @@ int Usage(const char* sName, const char* sUsage) {
   return DataCommandFail(std::string("usage: ") + sName + " " + sUsage);
 }
 
+// trie-import [-e CODE] [--add] <words.txt> <out.pdat>: the user-word file
+// ("word freq tag" lines, UTF-8 unless -e says otherwise) into a user trie,
+// tags kept; with --add the words join those of an existing out.pdat.
 int TrieImport(const std::vector<std::string>& args) {
-  if (args.size() != 2) return Usage("trie-import", "<words.txt> <out.pdat>");
-  if (!Readable(args[0])) return DataCommandFail("cannot read " + args[0]);
+  const char* sUsage = "[-e CODE] [--add] <words.txt> <out.pdat>";
+  int nCode = 1;
+  bool bAdd = false;
+  std::vector<std::string> vecFiles;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--add") {
+      bAdd = true;
+    } else if (args[i] == "-e" || args[i] == "--encoding") {
+      const std::string sValue = i + 1 < args.size() ? args[++i] : std::string();
+      if (sValue == "utf8" || sValue == "utf-8" || sValue == "1") {
+        nCode = 1;
+      } else if (sValue == "gbk" || sValue == "0") {
+        nCode = 0;
+      } else if (sValue == "big5" || sValue == "2") {
+        nCode = 2;
+      } else if (sValue == "-1") {
+        nCode = -1;
+      } else {
+        return DataCommandFail("-e needs utf8 (1), gbk (0), big5 (2) or -1 (recognise), not \"" +
+                               sValue + "\"\nusage: trie-import " + sUsage);
+      }
+    } else {
+      vecFiles.push_back(args[i]);
+    }
+  }
+  if (vecFiles.size() != 2) return Usage("trie-import", sUsage);
+  UserWordFile file;
+  if (!ReadUserWordFile(vecFiles[0].c_str(), UserWordCodeOf(nCode), &file))
+    return DataCommandFail("cannot read " + vecFiles[0] + ": " + file.sError);
+  for (const UserWordBadLine& bad : file.vecBadLines)
+    fprintf(stderr, "kavel-data: %s: %s (skipped)\n", vecFiles[0].c_str(),
+            DescribeBadLine(bad).c_str());
   CTrie trie;
-  int nWords = trie.Import(args[0].c_str(), nullptr);
-  if (nWords == 0) return DataCommandFail("no words in " + args[0]);
-  if (!trie.Save(args[1].c_str())) return DataCommandFail("cannot write " + args[1]);
-  printf("%d words\n", nWords);
+  const bool bExisting = bAdd && Readable(vecFiles[1]);
+  if (bExisting && !trie.Load(vecFiles[1].c_str()))
+    return DataCommandFail("cannot load user trie " + vecFiles[1]);
+  const int nBefore = bExisting ? trie.GetLowerBound() - trie.GetDeletedNum() : 0;
+  for (const UserWordEntry& entry : file.vecEntries)
+    trie.AddTrie((entry.sWord + " " + (entry.sTag.empty() ? "n" : entry.sTag)).c_str(), false);
+  const int nWords = trie.GetLowerBound() - trie.GetDeletedNum();
+  if (nWords == 0) return DataCommandFail("no words in " + vecFiles[0]);
+  if (!trie.Save(vecFiles[1].c_str())) return DataCommandFail("cannot write " + vecFiles[1]);
+  printf("%d words read (%s), %d new, %d in %s\n", static_cast<int>(file.vecEntries.size()),
+         UserWordCodeName(file.nCode), nWords - nBefore, nWords, vecFiles[1].c_str());
   return 0;
 }
 
@@ -128,8 +169,10 @@ int MapExport(const std::vector<std::string>& args) {
 }
 
 const DataCommandRegistrar kTrieImport(
-    {"trie-import", "<words.txt> <out.pdat>",
-     "builds a user trie from the first token of every line (POS \"n\")", TrieImport});
+    {"trie-import", "[-e CODE] [--add] <words.txt> <out.pdat>",
+     "builds a user trie from \"word freq tag\" lines (UTF-8 unless -e gbk, big5 or -1; "
+     "freq and tag optional, tag \"n\" by default); --add keeps the words of out.pdat",
+     TrieImport});
 const DataCommandRegistrar kTrieExport(
     {"trie-export", "<in.pdat> <out.txt>", "lists a user trie's words as word<TAB>POS",
      TrieExport});

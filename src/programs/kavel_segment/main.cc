@@ -16,6 +16,8 @@
 #include "programs/kavel_segment/piece_output.h"
 #include "programs/kavel_segment/piece_runner.h"
 #include "programs/program_support/data_dir.h"
+#include "programs/program_support/options.h"
+#include "programs/program_support/user_words.h"
 #include "segment/engine_globals.h"
 #include "system/main_system.h"
 
@@ -27,53 +29,69 @@ const char kUsage[] =
     "the input comes back as itself, in UTF-8; bytes that are not text in the\n"
     "input's encoding come back as U+FFFD.\n"
     "\n"
-    "  -e, --encoding CODE  encoding of the input: utf8 (default, converted here),\n"
-    "                       or an engine code: 0 GBK, 1 UTF-8, 2 BIG5, 3, 4, -1 detect\n"
+    "  -e, --encoding CODE  encoding of the input: utf8 (default), gbk (0), big5 (2),\n"
+    "                       auto (-1, recognised per line), or the engine codes\n"
+    "                       1 (UTF-8 through the engine's tables), 3 and 4\n"
     "      --json           one JSON object per line with the word records\n"
-    "  -j, --jobs N         N threads over the input lines (output in input order)\n"
+    "  -j, --jobs N         N threads (1 to 256) over the input lines (output in\n"
+    "                       input order)\n"
     "      --no-tag         segment only, without parts of speech\n"
+    "      --user-dict FILE words of your own, one \"word [freq] [tag]\" a line, in\n"
+    "                       the input's encoding (repeatable; tag \"n\" by default)\n"
     "      --data DIR       directory that holds \"Data\" (default: the build\n"
     "                       directory of this program, else the current directory)\n"
     "  -q, --quiet          no progress report on standard error\n"
     "  -h, --help           this text\n";
+
+const long kMaxThreads = 256;
 
 struct Options {
   OutputOptions output;
   int nThreads = 1;
   bool bQuiet = false;
   std::string sDataDir;
+  std::vector<std::string> vecUserDicts;
   std::vector<std::string> vecFiles;
 };
 
-// 0 to go on, 1 to stop with success (help), 2 on a usage error.
-int ParseOptions(int argc, char** argv, Options& options) {
+// 0 to go on, 1 to stop with success (help), 2 on a usage error (described
+// in sError).
+int ParseOptions(int argc, char** argv, Options& options, std::string& sError) {
   for (int i = 1; i < argc; ++i) {
     const std::string sArg = argv[i];
+    std::string sValue;
+    // The option's value; false, with the error, when it is missing.
     auto value = [&](std::string& sOut) {
-      if (i + 1 >= argc) return false;
+      if (i + 1 >= argc) {
+        sError = sArg + " needs a value";
+        return false;
+      }
       sOut = argv[++i];
       return true;
     };
-    std::string sValue;
     if (sArg == "-h" || sArg == "--help") {
       fputs(kUsage, stdout);
       return 1;
     } else if (sArg == "-e" || sArg == "--encoding") {
       if (!value(sValue)) return 2;
-      if (sValue == "utf8" || sValue == "utf-8" || sValue == "UTF-8") {
-        options.output.bBridge = true;
-      } else {
-        char* pEnd = nullptr;
-        const long nCode = strtol(sValue.c_str(), &pEnd, 10);
-        if (pEnd == sValue.c_str() || *pEnd != 0 || nCode < -1 || nCode > 4) return 2;
-        options.output.bBridge = false;
-        options.output.nEncoding = static_cast<int>(nCode);
+      int nCode = 0;
+      if (!ParseEncodingName(sValue, &nCode)) {
+        sError = EncodingError(sArg, sValue);
+        return 2;
       }
+      // The names utf8 and utf-8 choose the program's own conversion; the
+      // code 1 the engine's tables.
+      options.output.bBridge = sValue.find_first_not_of("0123456789-") != std::string::npos &&
+                               nCode == 1;
+      options.output.nEncoding = nCode;
     } else if (sArg == "-j" || sArg == "--jobs") {
-      if (!value(sValue)) return 2;
-      char* pEnd = nullptr;
-      const long nThreads = strtol(sValue.c_str(), &pEnd, 10);
-      if (pEnd == sValue.c_str() || *pEnd != 0 || nThreads < 1 || nThreads > 256) return 2;
+      long nThreads = 0;
+      const bool bMissing = i + 1 >= argc;
+      if (!bMissing) sValue = argv[++i];
+      if (bMissing || !ParseWholeNumber(sValue, 1, kMaxThreads, &nThreads)) {
+        sError = RangeError(sArg, sValue, bMissing, 1, kMaxThreads);
+        return 2;
+      }
       options.nThreads = static_cast<int>(nThreads);
     } else if (sArg == "--json") {
       options.output.bJson = true;
@@ -83,7 +101,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
       options.bQuiet = true;
     } else if (sArg == "--data") {
       if (!value(options.sDataDir)) return 2;
+    } else if (sArg == "--user-dict") {
+      if (!value(sValue)) return 2;
+      options.vecUserDicts.push_back(sValue);
     } else if (sArg.size() > 1 && sArg[0] == '-' && sArg != "-") {
+      sError = "unknown option " + sArg;
       return 2;
     } else {
       options.vecFiles.push_back(sArg);
@@ -161,15 +183,18 @@ InputResult ProcessInput(const std::string& sName, const Options& options,
 
 int main(int argc, char** argv) {
   Options options;
-  const int nParsed = ParseOptions(argc, argv, options);
+  std::string sError;
+  const int nParsed = ParseOptions(argc, argv, options, sError);
   if (nParsed == 1) return 0;
-  if (nParsed == 2) {
-    fputs(kUsage, stderr);
-    return 2;
-  }
+  if (nParsed == 2) return UsageError("kavel-segment", sError, kUsage);
   if (KAVEL_Init(options.sDataDir.c_str(), EngineEncoding(options.output), nullptr) != 1) {
     fprintf(stderr, "kavel-segment: cannot start the engine from %s/Data: %s\n",
             options.sDataDir.c_str(), KAVEL_GetLastErrorMsg());
+    return 1;
+  }
+  if (!LoadUserWordFiles("kavel-segment", options.vecUserDicts,
+                         options.output.bBridge ? 1 : options.output.nEncoding)) {
+    KAVEL_Exit();
     return 1;
   }
   // Recognition per text is done here, with the engine's model.

@@ -16,6 +16,8 @@
 
 #include "engine/kavel.h"
 #include "programs/program_support/data_dir.h"
+#include "programs/program_support/options.h"
+#include "programs/program_support/user_words.h"
 #include "segment/engine_globals.h"
 #include "system/main_system.h"
 
@@ -31,19 +33,24 @@ const char kUsage[] =
     "  summary    extractive summary of each text\n"
     "\n"
     "Options:\n"
-    "  -n, --limit N        at most N entries (default 10; -1: every entry\n"
-    "                       scoring at least 1)\n"
+    "  -n, --limit N        at most N entries, N from 1 (default 10; -1: every\n"
+    "                       entry scoring at least 1)\n"
     "  -l, --length N       summary budget in bytes of GBK text (default 400)\n"
     "  -r, --ratio R        summary budget as a share of the text (0 < R <= 1)\n"
     "      --json           one JSON object per text instead of the entries\n"
     "                       \"word/tag/weight/count#\"\n"
-    "  -e, --encoding CODE  encoding of texts and results: utf8 (default), or an\n"
-    "                       engine code: 0 GBK, 1 UTF-8, 2 BIG5, 3, 4, -1 detect\n"
+    "  -e, --encoding CODE  encoding of texts and results: utf8 (default, 1), gbk\n"
+    "                       (0), big5 (2), auto (-1, recognised per text), 3, 4\n"
+    "      --user-dict FILE words of your own, one \"word [freq] [tag]\" a line, in\n"
+    "                       the texts' encoding (repeatable; tag \"n\" by default)\n"
     "      --data DIR       directory that holds \"Data\" (default: the build\n"
     "                       directory of this program, else the current directory)\n"
     "  -h, --help           this text\n";
 
 enum class Command { kKeywords, kNewWords, kBatch, kSummary };
+
+const long kMaxLimit = 1000000;
+const long kMaxLength = 100000000;
 
 struct Options {
   Command command = Command::kKeywords;
@@ -53,20 +60,17 @@ struct Options {
   bool bJson = false;
   int nEncoding = 1;
   std::string sDataDir;
+  std::vector<std::string> vecUserDicts;
   std::vector<std::string> vecFiles;
 };
 
-bool ParseInt(const std::string& sText, long nLow, long nHigh, int& nOut) {
-  char* pEnd = nullptr;
-  const long n = strtol(sText.c_str(), &pEnd, 10);
-  if (sText.empty() || *pEnd != 0 || n < nLow || n > nHigh) return false;
-  nOut = static_cast<int>(n);
-  return true;
-}
-
-// 0 to go on, 1 to stop with success (help), 2 on a usage error.
-int ParseOptions(int argc, char** argv, Options& options) {
-  if (argc < 2) return 2;
+// 0 to go on, 1 to stop with success (help), 2 on a usage error (described
+// in sError).
+int ParseOptions(int argc, char** argv, Options& options, std::string& sError) {
+  if (argc < 2) {
+    sError = "no command given";
+    return 2;
+  }
   const std::string sCommand = argv[1];
   if (sCommand == "-h" || sCommand == "--help") {
     fputs(kUsage, stdout);
@@ -76,35 +80,69 @@ int ParseOptions(int argc, char** argv, Options& options) {
   else if (sCommand == "newwords") options.command = Command::kNewWords;
   else if (sCommand == "batch") options.command = Command::kBatch;
   else if (sCommand == "summary") options.command = Command::kSummary;
-  else return 2;
+  else {
+    sError = "unknown command \"" + sCommand + "\" (keywords, newwords, batch or summary)";
+    return 2;
+  }
   for (int i = 2; i < argc; ++i) {
     const std::string sArg = argv[i];
-    std::string sValue;
-    const bool bHasValue = i + 1 < argc;
+    const bool bMissing = i + 1 >= argc;
+    const std::string sValue = bMissing ? std::string() : argv[i + 1];
+    auto number = [&](long nLow, long nHigh, int& nOut) {
+      long n = 0;
+      if (bMissing || !ParseWholeNumber(sValue, nLow, nHigh, &n)) {
+        sError = RangeError(sArg, sValue, bMissing, nLow, nHigh);
+        return false;
+      }
+      nOut = static_cast<int>(n);
+      ++i;
+      return true;
+    };
+    auto text = [&](std::string& sOut) {
+      if (bMissing) {
+        sError = sArg + " needs a value";
+        return false;
+      }
+      sOut = argv[++i];
+      return true;
+    };
     if (sArg == "-h" || sArg == "--help") {
       fputs(kUsage, stdout);
       return 1;
     } else if (sArg == "--json") {
       options.bJson = true;
     } else if (sArg == "-n" || sArg == "--limit") {
-      if (!bHasValue || !ParseInt(argv[++i], -1, 1000000, options.nLimit)) return 2;
+      if (!number(-1, kMaxLimit, options.nLimit)) return 2;
+      if (options.nLimit == 0) {
+        sError = sArg + " 0 asks for nothing: give a number from 1 to " +
+                 std::to_string(kMaxLimit) + ", or -1 for every entry scoring at least 1";
+        return 2;
+      }
     } else if (sArg == "-l" || sArg == "--length") {
-      if (!bHasValue || !ParseInt(argv[++i], 1, 100000000, options.nLength)) return 2;
+      if (!number(1, kMaxLength, options.nLength)) return 2;
     } else if (sArg == "-r" || sArg == "--ratio") {
-      if (!bHasValue) return 2;
       char* pEnd = nullptr;
-      sValue = argv[++i];
-      options.dRatio = strtod(sValue.c_str(), &pEnd);
-      if (sValue.empty() || *pEnd != 0 || !(options.dRatio > 0 && options.dRatio <= 1)) return 2;
+      options.dRatio = bMissing ? 0 : strtod(sValue.c_str(), &pEnd);
+      if (bMissing || sValue.empty() || *pEnd != 0 || !(options.dRatio > 0 && options.dRatio <= 1)) {
+        sError = sArg + " needs a share of the text above 0 and at most 1";
+        if (!bMissing) sError += ", not \"" + sValue + "\"";
+        return 2;
+      }
+      ++i;
     } else if (sArg == "-e" || sArg == "--encoding") {
-      if (!bHasValue) return 2;
-      sValue = argv[++i];
-      if (sValue == "utf8" || sValue == "utf-8" || sValue == "UTF-8") options.nEncoding = 1;
-      else if (!ParseInt(sValue, -1, 4, options.nEncoding)) return 2;
+      if (bMissing || !ParseEncodingName(sValue, &options.nEncoding)) {
+        sError = EncodingError(sArg, sValue);
+        return 2;
+      }
+      ++i;
     } else if (sArg == "--data") {
-      if (!bHasValue) return 2;
-      options.sDataDir = argv[++i];
+      if (!text(options.sDataDir)) return 2;
+    } else if (sArg == "--user-dict") {
+      std::string sFile;
+      if (!text(sFile)) return 2;
+      options.vecUserDicts.push_back(sFile);
     } else if (sArg.size() > 1 && sArg[0] == '-' && sArg != "-") {
+      sError = "unknown option " + sArg;
       return 2;
     } else {
       options.vecFiles.push_back(sArg);
@@ -230,15 +268,17 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   Options options;
-  const int nParsed = ParseOptions(argc, argv, options);
+  std::string sError;
+  const int nParsed = ParseOptions(argc, argv, options, sError);
   if (nParsed == 1) return 0;
-  if (nParsed == 2) {
-    fputs(kUsage, stderr);
-    return 2;
-  }
+  if (nParsed == 2) return UsageError("kavel-words", sError, kUsage);
   if (KAVEL_Init(options.sDataDir.c_str(), options.nEncoding, nullptr) != 1) {
     fprintf(stderr, "kavel-words: cannot start the engine from %s/Data: %s\n",
             options.sDataDir.c_str(), KAVEL_GetLastErrorMsg());
+    return 1;
+  }
+  if (!LoadUserWordFiles("kavel-words", options.vecUserDicts, options.nEncoding)) {
+    KAVEL_Exit();
     return 1;
   }
   int nStatus = Run(options);
