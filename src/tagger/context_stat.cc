@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "base/binary_io.h"
@@ -25,6 +26,7 @@ void CContextStat::Destroy() {
   m_aContextArray.clear();
   m_aTagFreq.clear();
   m_nTotalFreq = 0;
+  m_vecLogPossibility.clear();
 }
 
 void CContextStat::SetSymbol(unsigned char nTableLen) {
@@ -63,6 +65,7 @@ bool CContextStat::Add(unsigned char nPrevID, unsigned char nCurID, int nFrequen
   for (long long v : {nNewCell, nNewRow, nNewTotal}) {
     if (v > INT_MAX || v < INT_MIN) return false;
   }
+  m_vecLogPossibility.clear();
   nCell = static_cast<int>(nNewCell);
   m_aTagFreq[nPrevID] = static_cast<int>(nNewRow);
   m_nTotalFreq = static_cast<int>(nNewTotal);
@@ -96,6 +99,24 @@ double CContextStat::GetContextPossibility(unsigned char nPrevID, unsigned char 
   if (nPrevFreq == 0 || nCount == 0) return 0.00001;
   double dPrev = nPrevFreq;
   return (0.9 * nCount / dPrev + 0.1 * dPrev / m_nTotalFreq) * 0.99999 + 0.00001;
+}
+
+double CContextStat::LogContextPossibility(unsigned char nPrevID, unsigned char nCurID) const {
+  return std::log(GetContextPossibility(nPrevID, nCurID));
+}
+
+void CContextStat::BuildLogTable() {
+  const size_t n = m_nTableLen;
+  // Empty cells all share the floor probability: one log serves them all.
+  const double dFloor = std::log(0.00001);
+  m_vecLogPossibility.assign(n * n, dFloor);
+  for (size_t p = 0; p < n; ++p) {
+    if (m_aTagFreq[p] == 0) continue;
+    for (size_t c = 0; c < n; ++c) {
+      if (m_aContextArray[p * n + c] != 0)
+        m_vecLogPossibility[p * n + c] = LogContextPossibility(static_cast<unsigned char>(p), static_cast<unsigned char>(c));
+    }
+  }
 }
 
 double CContextStat::GetContextPossibility(const char* sPrev, const char* sCur) const {
@@ -144,6 +165,7 @@ bool CContextStat::Load(const char* sFilename, bool bOriginal) {
   m_aTagFreq.swap(vecTagFreq);
   m_aContextArray.swap(vecCounts);
   m_nTotalFreq = nTotal;
+  BuildLogTable();
   return true;
 }
 

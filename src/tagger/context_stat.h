@@ -57,6 +57,13 @@ class CContextStat {
   // (0.9 * C(p,c) / C(p) + 0.1 * C(p) / T) * 0.99999 + 0.00001.
   double GetContextPossibility(unsigned char nPrevID, unsigned char nCurID) const;
   double GetContextPossibility(const char* sPrev, const char* sCur) const;
+  // ln GetContextPossibility(nPrevID, nCurID), bit for bit: read from a table
+  // that Load fills; a table changed since its load computes it anew.
+  double GetLogContextPossibility(unsigned char nPrevID, unsigned char nCurID) const {
+    if (nPrevID < m_nTableLen && nCurID < m_nTableLen && !m_vecLogPossibility.empty())
+      return m_vecLogPossibility[static_cast<size_t>(nPrevID) * m_nTableLen + nCurID];
+    return LogContextPossibility(nPrevID, nCurID);
+  }
 
   // The count of one cell; 0 outside the table.
   int GetCount(unsigned char nPrevID, unsigned char nCurID) const;
@@ -72,12 +79,17 @@ class CContextStat {
  private:
   // Writes the readable form into an open file.
   void WriteReadable(FILE* fp, const CPOSmap* pMap) const;
+  double LogContextPossibility(unsigned char nPrevID, unsigned char nCurID) const;
+  // Fills m_vecLogPossibility from the counts.
+  void BuildLogTable();
 
   unsigned char m_nTableLen = 0;
   std::vector<std::string> m_pSymbolTable;
   std::vector<int> m_aContextArray;
   std::vector<int> m_aTagFreq;
   int m_nTotalFreq = 0;
+  // ln of every cell's probability, row = previous tag; empty after a change.
+  std::vector<double> m_vecLogPossibility;
 };
 
 #endif  // KAVEL_TAGGER_CONTEXT_STAT_H_

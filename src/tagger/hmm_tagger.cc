@@ -11,6 +11,25 @@ const double kEmissionSmoothing = 0.02;
 
 bool IsPunctuationType(unsigned char nType) { return nType >= 1 && nType <= 4; }
 
+// ln(f + 0.02) of the small frequencies most records have, computed once.
+const int kEmissionTableSize = 4096;
+const std::vector<double>& EmissionLogTable() {
+  static const std::vector<double> vecTable = [] {
+    std::vector<double> vec(kEmissionTableSize);
+    for (int f = 0; f < kEmissionTableSize; ++f) vec[f] = std::log(static_cast<double>(f) + kEmissionSmoothing);
+    return vec;
+  }();
+  return vecTable;
+}
+
+// ln(f + 0.02) for a record's frequency; a negative frequency from a damaged
+// table counts as 0 rather than turning the score into NaN.
+inline double EmissionLog(const double* pTable, int nFreq) {
+  if (nFreq <= 0) return pTable[0];
+  if (nFreq < kEmissionTableSize) return pTable[nFreq];
+  return std::log(static_cast<double>(nFreq) + kEmissionSmoothing);
+}
+
 }  // namespace
 
 CHMMTagger::CHMMTagger(CPOS* pPOSData, CContextStat* pContextData, double dItemCount, int nDefaultPos)
@@ -22,6 +41,12 @@ CHMMTagger::CHMMTagger(CPOS* pPOSData, CContextStat* pContextData, double dItemC
   m_POSDefault.freq = 0;
   m_POSPunctuation.POS_id = kPunctuationPOS;
   m_POSPunctuation.freq = 0;
+  // The emission's denominator ln(C(t) + N * 0.02) for every tag id.
+  m_vecTagLog.resize(256);
+  for (int t = 0; t < 256; ++t) {
+    double dTagFreq = m_pContextData != nullptr ? m_pContextData->GetFrequency(static_cast<unsigned char>(t)) : 0;
+    m_vecTagLog[t] = std::log(dTagFreq + m_dTotalItemCount * kEmissionSmoothing);
+  }
 }
 
 CHMMTagger::~CHMMTagger() = default;
@@ -59,6 +84,8 @@ int CHMMTagger::Tagging(word_t* pWords, int nCount) {
     m_pWeight[j] = 0;
     m_pPrevIdx[j] = -1;
   }
+  const double* pEmission = EmissionLogTable().data();
+  const double dNoContext = std::log(0.00001);
   for (size_t i = 1; i < n; ++i) {
     const POS_info* pPrev = m_pCandidatePOS[i - 1];
     const POS_info* pCur = m_pCandidatePOS[i];
@@ -71,21 +98,15 @@ int CHMMTagger::Tagging(word_t* pWords, int nCount) {
       double dBest = 0;
       int nBest = 0;
       for (int k = 0; k < nPrevCount; ++k) {
-        double dProb = m_pContextData != nullptr
-                           ? m_pContextData->GetContextPossibility(pPrev[k].POS_id, nTag)
-                           : 0.00001;
-        double dScore = pPrevWeight[k] + std::log(dProb);
+        double dLog = m_pContextData != nullptr ? m_pContextData->GetLogContextPossibility(pPrev[k].POS_id, nTag)
+                                                : dNoContext;
+        double dScore = pPrevWeight[k] + dLog;
         if (k == 0 || dScore > dBest) {
           dBest = dScore;
           nBest = k;
         }
       }
-      // A negative frequency from a damaged table counts as 0 rather than
-      // turning the score into NaN.
-      double dFreq = pCur[j].freq > 0 ? pCur[j].freq : 0;
-      double dTagFreq = m_pContextData != nullptr ? m_pContextData->GetFrequency(nTag) : 0;
-      pWeight[j] = dBest + std::log(dFreq + kEmissionSmoothing) -
-                   std::log(dTagFreq + m_dTotalItemCount * kEmissionSmoothing);
+      pWeight[j] = dBest + EmissionLog(pEmission, pCur[j].freq) - m_vecTagLog[nTag];
       pPrevIdx[j] = nBest;
     }
   }

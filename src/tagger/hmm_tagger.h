@@ -48,6 +48,7 @@ class CHMMTagger {
   int m_nDefaultPOS;
   POS_info m_POSDefault;      // the default candidate
   POS_info m_POSPunctuation;  // the default candidate of punctuation words
+  std::vector<double> m_vecTagLog;  // per tag id: ln(C(t) + N * 0.02)
 
   // Work arrays of the last call. They only grow, so a worker tagging
   // sentence after sentence stops allocating once it has seen its longest one.
