@@ -66,15 +66,13 @@ bool CBigram::Load(const char* sFilename) {
 
 void CBigram::BuildSamples() {
   m_vecFilter.clear();
-  m_nFilterMask = 0;
   if (!m_pData.empty()) {
-    size_t nBits = 64;
-    while (nBits < 16 * m_pData.size() && nBits < (size_t{1} << 31)) nBits <<= 1;
-    m_vecFilter.assign(nBits / 64, 0);
-    m_nFilterMask = static_cast<uint32_t>(nBits - 1);
-    for (size_t h = 0; h < m_pIndex.size(); ++h) {
-      for (int i = m_pIndex[h].start; m_pIndex[h].start >= 0 && i <= m_pIndex[h].end; ++i) {
-        const uint32_t nBit = PairHash(static_cast<int>(h), m_pData[i].handle2) & m_nFilterMask;
+    m_vecFilter.assign((16 * m_pData.size() + 63) / 64, 0);
+    for (const index_t& group : m_pIndex) {
+      const int nCount = group.end - group.start + 1;
+      if (group.start < 0 || nCount <= 2 * kSampleStep) continue;
+      for (int i = group.start; i <= group.end; ++i) {
+        const uint64_t nBit = FilterBit(group.start, nCount, m_pData[i].handle2);
         m_vecFilter[nBit >> 6] |= uint64_t{1} << (nBit & 63);
       }
     }
@@ -107,33 +105,54 @@ bool CBigram::Save(const char* sFilename) {
 }
 
 int CBigram::GetFreq(int handle1, int handle2) const {
+  if (m_vecSample.empty()) return SearchFreq(handle1, handle2);
+  return GetFreq(GetGroup(handle1), handle2);
+}
+
+CBigram::group_t CBigram::GetGroup(int handle1) const {
+  group_t group;
+  group.handle1 = handle1;
+  if (handle1 < 0 || handle1 >= m_nBound || static_cast<size_t>(handle1) >= m_pIndex.size()) return group;
+  const index_t& entry = m_pIndex[handle1];
+  if (entry.start < 0 || entry.end < entry.start) return group;
+  group.start = entry.start;
+  group.count = entry.end - entry.start + 1;
+  return group;
+}
+
+int CBigram::GetFreq(const group_t& group, int handle2) const {
+  if (group.count <= 0 || handle2 < 0 || handle2 > m_nBound) return 0;
+  if (m_vecSample.empty()) return SearchFreq(group.handle1, handle2);
+  int nStart = group.start;
+  int nEnd = group.start + group.count - 1;
+  if (nEnd - nStart >= 2 * kSampleStep) {
+    const uint64_t nBit = FilterBit(group.start, group.count, handle2);
+    if ((m_vecFilter[nBit >> 6] >> (nBit & 63) & 1) == 0) return 0;
+    // The samples inside the group are ascending too: the pair can only lie
+    // in the block of the last sample not above handle2, or before the
+    // first. The searches avoid branches on the data, which mispredict.
+    const int nFirst = (nStart + kSampleStep - 1) / kSampleStep;
+    const int* pBegin = m_vecSample.data() + nFirst;
+    const int* p = pBegin;
+    for (int n = nEnd / kSampleStep + 1 - nFirst; n > 1; n -= n / 2) p = p[n / 2] <= handle2 ? p + n / 2 : p;
+    const int k = nFirst + static_cast<int>(p - pBegin) + (*p <= handle2 ? 1 : 0);
+    if (k > nFirst) nStart = (k - 1) * kSampleStep;
+    nEnd = std::min(nEnd, k * kSampleStep - 1);
+  }
+  // Second handles are distinct here: at most one entry matches. A short
+  // group is read whole: its pairs share a line or two, cheaper than a
+  // filter probe elsewhere in memory.
+  int nFreq = 0;
+  for (int i = nStart; i <= nEnd; ++i) nFreq = m_pData[i].handle2 == handle2 ? m_pData[i].freq : nFreq;
+  return nFreq;
+}
+
+int CBigram::SearchFreq(int handle1, int handle2) const {
   if (handle1 < 0 || handle2 < 0 || handle1 >= m_nBound || handle2 > m_nBound) return 0;
   if (static_cast<size_t>(handle1) >= m_pIndex.size()) return 0;
-  if (!m_vecFilter.empty()) {
-    const uint32_t nBit = PairHash(handle1, handle2) & m_nFilterMask;
-    if ((m_vecFilter[nBit >> 6] >> (nBit & 63) & 1) == 0) return 0;
-  }
   int nStart = m_pIndex[handle1].start;
   int nEnd = m_pIndex[handle1].end;
   if (nStart < 0) return 0;
-  if (!m_vecSample.empty()) {
-    if (nEnd - nStart >= 2 * kSampleStep) {
-      // The samples inside the group are ascending too: the pair can only lie
-      // in the block of the last sample not above handle2, or before the
-      // first. The searches avoid branches on the data, which mispredict.
-      const int nFirst = (nStart + kSampleStep - 1) / kSampleStep;
-      const int* pBegin = m_vecSample.data() + nFirst;
-      const int* p = pBegin;
-      for (int n = nEnd / kSampleStep + 1 - nFirst; n > 1; n -= n / 2) p = p[n / 2] <= handle2 ? p + n / 2 : p;
-      const int k = nFirst + static_cast<int>(p - pBegin) + (*p <= handle2 ? 1 : 0);
-      if (k > nFirst) nStart = (k - 1) * kSampleStep;
-      nEnd = std::min(nEnd, k * kSampleStep - 1);
-    }
-    // Second handles are distinct here: at most one entry matches.
-    int nFreq = 0;
-    for (int i = nStart; i <= nEnd; ++i) nFreq = m_pData[i].handle2 == handle2 ? m_pData[i].freq : nFreq;
-    return nFreq;
-  }
   while (nEnd >= nStart) {
     int nMid = nStart + (nEnd - nStart) / 2;
     int nHandle = m_pData[nMid].handle2;

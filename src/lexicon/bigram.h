@@ -54,6 +54,17 @@ class CBigram {
 
   // Frequency of the pair; 0 when absent or either handle is out of range.
   int GetFreq(int handle1, int handle2) const;
+
+  // The pairs of one first handle. A caller that asks about many successors
+  // of the same word looks its group up once and then asks the group.
+  struct group_t {
+    int handle1 = -1;
+    int start = 0;  // position of the group's first pair
+    int count = 0;  // 0 for a handle without pairs or out of range
+  };
+  group_t GetGroup(int handle1) const;
+  // GetFreq(group.handle1, handle2) for a group of this table.
+  int GetFreq(const group_t& group, int handle2) const;
   int GetItemCount() const { return m_nSize; }
   int GetBound() const { return m_nBound; }
 
@@ -79,6 +90,8 @@ class CBigram {
   bool WriteStatic(const char* sFilename) const;
   // Fills m_vecSample from the static pairs (see GetFreq).
   void BuildSamples();
+  // Binary search of the group; used when a group may repeat a second handle.
+  int SearchFreq(int handle1, int handle2) const;
 
   std::vector<std::vector<bigram_info>> m_pHashTable;
   bool m_bReadOnly;
@@ -90,16 +103,17 @@ class CBigram {
   // large group first narrows to one short block through this small array;
   // empty when a group repeats a second handle.
   std::vector<int> m_vecSample;
-  // One bit per hashed (first, second) pair of m_pData, about 16 bits per
-  // pair: most pairs a segmenter asks about are absent, and a clear bit says
-  // so with one memory access instead of a search. Empty for an empty table.
+  // A bit set per large group (more than 2 * kSampleStep pairs): the group
+  // that starts at pair s owns the bits from 16 * s on, as many as the largest
+  // power of two not above 16 times its size, and each of its second handles
+  // sets the bit its hash picks there. Most pairs a segmenter asks about are
+  // absent, and a clear bit says so with one memory access near the bits of
+  // the same word's other successors. Empty for an empty table.
   std::vector<uint64_t> m_vecFilter;
-  uint32_t m_nFilterMask = 0;
-  static uint32_t PairHash(int handle1, int handle2) {
-    uint64_t nKey = (static_cast<uint64_t>(static_cast<uint32_t>(handle1)) << 32) |
-                    static_cast<uint32_t>(handle2);
-    nKey *= 0x9E3779B97F4A7C15ull;
-    return static_cast<uint32_t>(nKey >> 32);
+  static uint64_t FilterBit(int nStart, int nCount, int handle2) {
+    const int nShift = 63 - __builtin_clzll(static_cast<uint64_t>(nCount) * 16);
+    const uint64_t nHash = (static_cast<uint64_t>(static_cast<uint32_t>(handle2)) * 0x9E3779B97F4A7C15ull) >> 32;
+    return 16 * static_cast<uint64_t>(nStart) + (nHash & ((uint64_t{1} << nShift) - 1));
   }
 };
 

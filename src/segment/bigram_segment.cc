@@ -34,9 +34,9 @@ double CSegment::RightTerm(const word_t& v) const {
   return (1 - m_dSmoothingArg) * (v.value + 0.5) / (m_dTotalFreq + m_dTotalItem * 0.5);
 }
 
-double CSegment::Transition(const word_t& w, double dLeftDenominator, const word_t& v,
+double CSegment::Transition(const CBigram::group_t& group, double dLeftDenominator, const word_t& v,
                             double dRightTerm) const {
-  double dPair = m_pBigram != nullptr ? static_cast<double>(m_pBigram->GetFreq(w.handle, v.handle)) : 0;
+  double dPair = m_pBigram != nullptr ? static_cast<double>(m_pBigram->GetFreq(group, v.handle)) : 0;
   double dPrev = m_dSmoothingArg * (dPair + 0.00001) / dLeftDenominator;
   return log(dPrev + dRightTerm);
 }
@@ -80,10 +80,11 @@ int CSegment::BiSegment(word_t** pWordGraph, int nLength, int* pWordCounter, int
       double& dWeight = m_vecWeight[m_vecSlotBase[i] + j];
       int& nNext = m_vecNext[m_vecSlotBase[i] + j];
       const double dLeft = LeftDenominator(w);
+      const CBigram::group_t group = m_pBigram != nullptr ? m_pBigram->GetGroup(w.handle) : CBigram::group_t();
       const int nSuccessor = m_vecSlotBase[n];
       for (int k = 0; k < pWordCounter[n]; k++) {
         double s = m_vecWeight[nSuccessor + k] +
-                   Transition(w, dLeft, pWordGraph[n][k], m_vecRight[nSuccessor + k]);
+                   Transition(group, dLeft, pWordGraph[n][k], m_vecRight[nSuccessor + k]);
         if (k == 0 || s > dWeight) {
           dWeight = s;
           nNext = k;

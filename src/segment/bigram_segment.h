@@ -13,11 +13,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "lexicon/bigram.h"
 #include "segment/word_types.h"
 
 class CPDAT;
 class CUnigram;
-class CBigram;
 
 class CSegment {
  public:
@@ -57,8 +57,9 @@ class CSegment {
   double LeftDenominator(const word_t& w) const;
   // (1 - smoothing) * (f(v) + 0.5) / (T + N * 0.5), with v.value set.
   double RightTerm(const word_t& v) const;
-  // p(w, v) from the two precomputed halves.
-  double Transition(const word_t& w, double dLeftDenominator, const word_t& v, double dRightTerm) const;
+  // p(w, v) from the two precomputed halves and the pairs of w.
+  double Transition(const CBigram::group_t& group, double dLeftDenominator, const word_t& v,
+                    double dRightTerm) const;
 
   std::vector<word_t> m_vecWords;
   std::vector<double> m_vecWeight;  // per node, nodes numbered slot by slot

@@ -1,6 +1,10 @@
 #include "lexicon/bigram.h"
 
+#include <cstdio>
+#include <map>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lexicon/word_list.h"
@@ -135,6 +139,7 @@ TEST_F(BigramTest, LargeGroupsAnswerEveryPairAndOnlyThose) {
         const int k = (h2 - h1 % 3) / 3;
         const bool bPresent = h2 >= h1 % 3 && (h2 - h1 % 3) % 3 == 0 && k < h1;
         ASSERT_EQ(pBigram->GetFreq(h1, h2), bPresent ? 3 + h1 * 100 + k : 0) << h1 << "," << h2;
+        ASSERT_EQ(pBigram->GetFreq(pBigram->GetGroup(h1), h2), bPresent ? 3 + h1 * 100 + k : 0) << h1 << "," << h2;
       }
     }
   }
@@ -193,6 +198,41 @@ TEST_F(BigramTest, LoaderRejectsDamagedFilesAndKeepsItsContents) {
     EXPECT_FALSE(bigram.Load(Path("bad").c_str())) << c.name;
     EXPECT_EQ(bigram.GetFreq(2, 0), 9) << c.name;
     EXPECT_EQ(bigram.GetItemCount(), 4) << c.name;
+  }
+}
+
+// The lookup structures built at load (groups, per-group filters, samples)
+// against a plain reading of the built data set's file: every stored pair,
+// then random probes, many of them successors of words that have pairs.
+TEST_F(BigramTest, BuiltTableAnswersWhatItsFileHolds) {
+  const std::string sFile = std::string(KAVEL_DATA_DIR) + "/BiWord.big";
+  CBigram table(true, 0);
+  if (!table.Load(sFile.c_str())) GTEST_SKIP() << "data set not built: " << sFile;
+  const std::string sData = ReadAll(sFile);
+  const int nSize = Field(sData, 0), nBound = Field(sData, 4);
+  std::map<std::pair<int, int>, int> pairs;
+  std::vector<int> vecFirst;
+  for (int h = 0; h < nBound; ++h) {
+    const int nStart = Field(sData, 8 + 8 * nSize + 8 * h), nEnd = Field(sData, 12 + 8 * nSize + 8 * h);
+    if (nStart >= 0 && nEnd >= nStart) vecFirst.push_back(h);
+    for (int i = nStart; nStart >= 0 && i <= nEnd; ++i)
+      pairs[{h, Field(sData, 8 + 8 * i)}] = Field(sData, 12 + 8 * i);
+  }
+  ASSERT_FALSE(vecFirst.empty());
+  for (const auto& pair : pairs) {
+    const CBigram::group_t group = table.GetGroup(pair.first.first);
+    ASSERT_EQ(table.GetFreq(group, pair.first.second), pair.second) << pair.first.first << "," << pair.first.second;
+  }
+  const unsigned nSeed = std::random_device()();
+  std::mt19937 random(nSeed);
+  SCOPED_TRACE("seed " + std::to_string(nSeed));
+  for (int n = 0; n < 1000000; ++n) {
+    const int h1 = n % 2 == 0 ? vecFirst[random() % vecFirst.size()] : static_cast<int>(random() % (nBound + 2)) - 1;
+    const int h2 = static_cast<int>(random() % (nBound + 3)) - 1;
+    const auto it = pairs.find({h1, h2});
+    const int nExpected = it == pairs.end() ? 0 : it->second;
+    ASSERT_EQ(table.GetFreq(h1, h2), nExpected) << h1 << "," << h2;
+    ASSERT_EQ(table.GetFreq(table.GetGroup(h1), h2), nExpected) << h1 << "," << h2;
   }
 }
 
