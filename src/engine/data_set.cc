@@ -104,24 +104,13 @@ std::string EnglishFile(const std::string& sName) { return g_sDataPath + "/Engli
 auto MakePDAT = [](const std::string& p) { return Loaded<CPDAT>(p, 0); };
 auto MakeUnigram = [](const std::string& p) { return Loaded<CUnigram>(p, -1); };
 auto MakePOS = [](const std::string& p) { return Loaded<CPOS>(p); };
-// The highest tag id the part-of-speech table gives a word; -1 without one.
-int HighestTag(const CPOS* pPOS) {
-  if (pPOS == nullptr) return -1;
-  std::vector<POS_elem> vecItems;
-  pPOS->GetAllItem(vecItems, std::vector<int>());
-  int nHighest = -1;
-  for (const POS_elem& item : vecItems)
-    if (item.POS_id != 255 && item.POS_id > nHighest) nHighest = item.POS_id;
-  return nHighest;
-}
-
 // A tag set must also pass the engine's checks (tag_set_check.h) and name
 // every tag of the part-of-speech table (loaded before the sets).
 auto MakePOSmap = [](const std::string& p) -> CPOSmap* {
   std::unique_ptr<CPOSmap> pMap(Loaded<CPOSmap>(p));
   if (pMap == nullptr) return nullptr;
   std::string sProblem = TagSetProblem(*pMap);
-  const int nHighest = HighestTag(g_pCorePOS);
+  const int nHighest = g_pCorePOS != nullptr ? g_pCorePOS->GetHighestTag() : -1;
   if (sProblem.empty() && nHighest >= pMap->GetItemCount())
     sProblem = "it lists " + std::to_string(pMap->GetItemCount()) +
                " tags, the part-of-speech table uses tag " + std::to_string(nHighest);

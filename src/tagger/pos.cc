@@ -38,7 +38,16 @@ bool CPOS::Load(const char* sFilename) {
   m_pIndex.swap(vecIndex);
   m_nSize = nSize;
   m_nBound = nBound;
+  FindHighestTag();
   return true;
+}
+
+void CPOS::FindHighestTag() {
+  m_nHighestTag = -1;
+  for (const index_t& entry : m_pIndex) {
+    for (int i = entry.start; entry.start >= 0 && i < entry.start + entry.end; ++i)
+      if (m_pData[i].POS_id != 255 && m_pData[i].POS_id > m_nHighestTag) m_nHighestTag = m_pData[i].POS_id;
+  }
 }
 
 bool CPOS::Save(const char* sFilename) const {

@@ -84,6 +84,9 @@ class CPOS {
   // number of elements appended.
   int GetAllItem(std::vector<POS_elem>& vecItems, const std::vector<int>& vecIdDeleted) const;
 
+  // The highest tag id (below 255) a handle's records use; -1 without one.
+  int GetHighestTag() const { return m_nHighestTag; }
+
   int GetSize() const { return m_nSize; }
   int GetBound() const { return m_nBound; }
 
@@ -92,6 +95,8 @@ class CPOS {
   int m_nSize = 0;
   int m_nBound = 0;
   std::vector<index_t> m_pIndex;
+  int m_nHighestTag = -1;
+  void FindHighestTag();
 };
 
 #endif  // KAVEL_TAGGER_POS_H_

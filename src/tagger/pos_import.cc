@@ -101,6 +101,7 @@ int CPOS::Import(const char* sFilename, CPDAT* pCoreDict, const CPOSmap* pPOSmap
   m_pData.swap(vecData);
   m_pIndex.swap(vecIndex);
   m_nSize = static_cast<int>(m_pData.size());
+  FindHighestTag();
   m_nBound = nBound;
   return m_nSize;
 }

@@ -89,6 +89,10 @@ TEST_F(PosTest, LookupsAnswerNeutralValuesOutsideTheTable) {
   EXPECT_EQ(0, pos.GetPOSFreq(3, 0));
   EXPECT_EQ(7, pos.GetMaxPOS(3)->freq);
   EXPECT_EQ(2, pos.GetMaxPOS(2)->POS_id);
+  // The freed record's 255 is no tag.
+  EXPECT_EQ(2, built.GetHighestTag());
+  EXPECT_EQ(2, pos.GetHighestTag());
+  EXPECT_EQ(-1, CPOS().GetHighestTag());
 
   for (int handle : {-1, 0, 1, pos.GetBound(), pos.GetBound() + 1000}) {
     nCount = -1;
