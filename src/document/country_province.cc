@@ -8,6 +8,7 @@
 
 #include "base/last_error.h"
 #include "base/log.h"
+#include "document/vantrel_data.h"
 #include "lexicon/id_maps.h"
 #include "lexicon/pdat.h"
 #include "lexicon/unigram.h"
@@ -127,4 +128,12 @@ void AppendElementNames(char* sElement, const std::vector<std::string>& vecNames
     if (i + 1 < vecNames.size()) sElement[nLen++] = '#';
     sElement[nLen] = 0;
   }
+}
+
+void AddCountriesAndProvinces(_tVantrelData* pData) {
+  if (pData == nullptr) return;
+  std::vector<std::string> vecCountries, vecProvinces;
+  CountryDetect_Compute(pData->GetElement(EXTRACT_LOCATION), vecCountries, vecProvinces);
+  AppendElementNames(pData->GetElement(EXTRACT_PROVINCE), vecProvinces);
+  AppendElementNames(pData->GetElement(EXTRACT_COUNTRY), vecCountries);
 }

@@ -50,4 +50,9 @@ bool CountryDetect_Compute(const char* sLocation, std::vector<std::string>& vecC
 // that does not fit is skipped and the next one tried.
 void AppendElementNames(char* sElement, const std::vector<std::string>& vecNames);
 
+// Appends the provinces (element 7) and countries (element 6) of the places
+// (element 1) of an element record; nothing for null.
+struct _tVantrelData;
+void AddCountriesAndProvinces(_tVantrelData* pData);
+
 #endif  // KAVEL_DOCUMENT_COUNTRY_PROVINCE_H_

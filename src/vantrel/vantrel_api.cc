@@ -194,11 +194,7 @@ VANTREL_EXPORT int VT_DelUsrWord(const char* sWord) {
 
 VANTREL_EXPORT bool GetCountryProvince(struct _tVantrelData* result) {
   try {
-    if (result == nullptr) return true;
-    std::vector<std::string> vecCountries, vecProvinces;
-    CountryDetect_Compute(result->GetElement(EXTRACT_LOCATION), vecCountries, vecProvinces);
-    AppendElementNames(result->GetElement(EXTRACT_PROVINCE), vecProvinces);
-    AppendElementNames(result->GetElement(EXTRACT_COUNTRY), vecCountries);
+    AddCountriesAndProvinces(result);
     return true;
   } catch (...) {
     return true;

@@ -47,6 +47,8 @@ class LineReader {
   bool Failed() const { return m_bFailed; }
   // Bytes read from the input so far.
   long long BytesRead() const { return m_nRead; }
+  // Numbers the lines after nLines earlier ones (the input continues another).
+  void SetLinesBefore(long nLines) { m_nLine = nLines; }
 
  private:
   // Fills m_sRaw from the file; false when nothing more comes.

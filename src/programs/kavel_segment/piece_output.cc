@@ -50,13 +50,19 @@ TextCode InputCodeOf(const OutputOptions& options, const InputPiece& piece) {
   return CodeOfDetected(DetectTextCode(piece.sText.data(), piece.sText.size()));
 }
 
-void PieceOutput::Format(const InputPiece& piece, std::string& sOut) {
+const std::vector<PieceOutput::Word>& PieceOutput::Words(const InputPiece& piece) {
   const std::string& sText = piece.sText;
-  const TextCode nCode = InputCodeOf(m_options, piece);
+  const TextCode nCode = m_nCode = InputCodeOf(m_options, piece);
   m_bMapped = EngineReadsGbk(m_options);
   if (m_bMapped) LineForEngine(sText.data(), sText.size(), nCode, m_sEngineText, m_vecOffset);
   else WithoutNul(sText.data(), sText.size(), m_sEngineText);
   CollectWords(piece, m_sEngineText.c_str());
+  return m_vecWords;
+}
+
+void PieceOutput::Format(const InputPiece& piece, std::string& sOut) {
+  Words(piece);
+  const TextCode nCode = m_nCode;
   if (m_options.bJson && piece.nOffset == 0) {
     sOut += "{\"line\":";
     AppendJsonInt(piece.nLine, sOut);

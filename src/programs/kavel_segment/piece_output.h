@@ -46,14 +46,19 @@ class PieceOutput {
   PieceOutput(const OutputOptions& options, CMainSystem* pSystem)
       : m_options(options), m_pSystem(pSystem) {}
 
-  // Appends the output of the piece to sOut.
-  void Format(const InputPiece& piece, std::string& sOut);
-
- private:
   struct Word {
     int nStart, nEnd;  // byte range in the piece
     const result_t* pRecord;  // null for input the records did not cover
   };
+
+  // Appends the output of the piece to sOut.
+  void Format(const InputPiece& piece, std::string& sOut);
+
+  // The words of the piece, covering it in order; the records stay valid
+  // until the next call on the processor.
+  const std::vector<Word>& Words(const InputPiece& piece);
+
+ private:
   // The words of the piece: the records mapped onto its bytes, in order,
   // with any uncovered bytes as words of their own.
   void CollectWords(const InputPiece& piece, const char* sEngineText);
@@ -66,6 +71,7 @@ class PieceOutput {
   std::string m_sTrans;
   std::vector<int> m_vecOffset;  // input offset of each byte of m_sEngineText
   bool m_bMapped = false;        // records refer to m_sEngineText, not the input
+  TextCode m_nCode = TextCode::kUtf8;  // encoding of the last piece
   std::vector<Word> m_vecWords;
   std::string m_sWord;
 };

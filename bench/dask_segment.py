@@ -1,0 +1,92 @@
+#!/usr/bin/python3
+"""kavel.dask.segment_files throughput on a local Dask cluster of 1 and 2
+worker processes.
+
+The bakeoff test text, repeated to about --mb megabytes, is cut into --files
+files; the cluster segments them (tagged, as kavel-segment writes) into a
+temporary folder. Each worker starts its engine before the clock starts. Each
+figure is the best of --runs runs: MB of input per second of wall time, and
+per CPU second of the workers (their processes' user + system time, all
+workers together), with the speed-up of 2 workers against 1.
+
+    /usr/bin/python3 bench/dask_segment.py [--build build] [--mb 4] [--files 16] [--runs 3]
+
+Run it on an otherwise idle machine with at least two cores: wall-clock
+rates follow the load.
+"""
+import argparse
+import os
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def worker_cpu():
+    return time.process_time()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build"))
+    parser.add_argument("--text", default=os.path.join(HERE, "..", "..", "shared", "bench", "pku",
+                                                       "pku_test.utf8"))
+    parser.add_argument("--mb", type=float, default=4.0)
+    parser.add_argument("--files", type=int, default=16)
+    parser.add_argument("--runs", type=int, default=3)
+    args = parser.parse_args()
+    os.environ.setdefault("KAVEL_LIB_DIR", os.path.abspath(os.path.join(args.build, "src",
+                                                                        "kavel")))
+    os.environ.setdefault("KAVEL_DATA", os.path.abspath(args.build))
+    package = os.path.abspath(os.path.join(HERE, "..", "python"))
+    os.environ["PYTHONPATH"] = package + os.pathsep + os.environ.get("PYTHONPATH", "")
+    sys.path.insert(0, package)
+    import distributed
+    import kavel._library
+    import kavel.dask
+
+    with open(args.text, encoding="utf-8") as stream:
+        base = stream.read().splitlines()
+    with tempfile.TemporaryDirectory() as tmp:
+        lines, size = [], 0
+        while size < args.mb * 1e6:
+            for line in base:
+                lines.append(line)
+                size += len(line.encode("utf-8")) + 1
+        paths = []
+        per_file = -(-len(lines) // args.files)
+        for k in range(args.files):
+            path = os.path.join(tmp, f"part{k:03d}.txt")
+            with open(path, "w", encoding="utf-8") as out:
+                out.write("\n".join(lines[k * per_file:(k + 1) * per_file]) + "\n")
+            paths.append(path)
+        megabytes = sum(os.path.getsize(p) for p in paths) / 1e6
+        print(f"text: {megabytes:.2f} MB in {len(paths)} files; best of {args.runs} runs")
+        walls = {}
+        for workers in (1, 2):
+            with distributed.LocalCluster(n_workers=workers, threads_per_worker=1,
+                                          processes=True, dashboard_address=None,
+                                          silence_logs=40) as cluster, \
+                    distributed.Client(cluster) as client:
+                client.run(kavel._library.engine)
+                best_wall = best_cpu = None
+                for run in range(args.runs):
+                    out = os.path.join(tmp, f"out{workers}-{run}")
+                    before = client.run(worker_cpu)
+                    start = time.perf_counter()
+                    kavel.dask.segment_files(client, paths, out)
+                    wall = time.perf_counter() - start
+                    after = client.run(worker_cpu)
+                    cpu = sum(after[w] - before[w] for w in after)
+                    best_wall = wall if best_wall is None else min(best_wall, wall)
+                    best_cpu = cpu if best_cpu is None else min(best_cpu, cpu)
+                walls[workers] = best_wall
+                print(f"{workers} worker{'s' if workers > 1 else ' '}: "
+                      f"{megabytes / best_wall:6.2f} MB/s wall, "
+                      f"{megabytes / best_cpu:6.2f} MB per worker CPU s")
+        print(f"2 workers against 1 (wall): {walls[1] / walls[2]:.2f}x")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,104 @@
+#!/usr/bin/python3
+"""kavel.cut throughput from Python on 1 and 2 threads, and its overhead
+against kavel-segment.
+
+The bakeoff test text, repeated to about --mb megabytes, is cut line by line
+with kavel.cut, first on one thread, then with the lines dealt out to two
+threads. Each figure is the best of --runs runs: MB of UTF-8 input per second
+of wall time, and per CPU second of the whole process (all threads). The
+reference is `kavel-segment --no-tag` over the same text: the CPU time of a
+run over the text twice less that of a run over it once, which leaves out
+the start-up; the overhead is the CPU
+time per MB of kavel.cut on one thread against the program's.
+
+    /usr/bin/python3 bench/python_cut.py [--build build] [--mb 2] [--runs 3]
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def program_cpu(cmd, path):
+    with open(path, "rb") as src:
+        proc = subprocess.Popen(cmd, stdin=src, stdout=subprocess.DEVNULL)
+        _, status, usage = os.wait4(proc.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{cmd[0]} failed")
+    return usage.ru_utime + usage.ru_stime
+
+
+def timed(work, lines, threads):
+    """(wall s, CPU s) of cutting the lines on the given number of threads."""
+    shares = [lines[k::threads] for k in range(threads)]
+    workers = [threading.Thread(target=work, args=(share,)) for share in shares]
+    wall, cpu = time.perf_counter(), time.process_time()
+    for worker in workers:
+        worker.start()
+    for worker in workers:
+        worker.join()
+    return time.perf_counter() - wall, time.process_time() - cpu
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build"))
+    parser.add_argument("--text", default=os.path.join(HERE, "..", "..", "shared", "bench", "pku",
+                                                       "pku_test.utf8"))
+    parser.add_argument("--mb", type=float, default=2.0)
+    parser.add_argument("--runs", type=int, default=3)
+    args = parser.parse_args()
+    os.environ.setdefault("KAVEL_LIB_DIR", os.path.join(args.build, "src", "kavel"))
+    os.environ.setdefault("KAVEL_DATA", args.build)
+    sys.path.insert(0, os.path.join(HERE, "..", "python"))
+    import kavel
+
+    with open(args.text, encoding="utf-8") as stream:
+        base = stream.read().splitlines()
+    lines = []
+    size = 0
+    while size < args.mb * 1e6:
+        for line in base:
+            lines.append(line)
+            size += len(line.encode("utf-8")) + 1
+    megabytes = size / 1e6
+    kavel.init()
+    kavel.cut(lines[0])
+
+    def work(share):
+        for line in share:
+            kavel.cut(line)
+
+    print(f"text: {megabytes:.2f} MB, {len(lines)} lines; best of {args.runs} runs")
+    results = {}
+    for threads in (1, 2):
+        runs = [timed(work, lines, threads) for _ in range(args.runs)]
+        wall = min(r[0] for r in runs)
+        cpu = min(r[1] for r in runs)
+        results[threads] = (wall, cpu)
+        print(f"kavel.cut, {threads} thread{'s' if threads > 1 else ' '}: "
+              f"{megabytes / wall:6.2f} MB/s wall, {megabytes / cpu:6.2f} MB per CPU s")
+    print(f"2 threads against 1 (wall): {results[1][0] / results[2][0]:.2f}x")
+
+    program = os.path.join(args.build, "src", "programs", "kavel_segment", "kavel-segment")
+    cmd = [program, "--data", args.build, "-q", "--no-tag"]
+    with tempfile.TemporaryDirectory() as tmp:
+        once = os.path.join(tmp, "once.txt")
+        twice = os.path.join(tmp, "twice.txt")
+        with open(once, "w", encoding="utf-8") as out:
+            out.write("\n".join(lines) + "\n")
+        with open(twice, "w", encoding="utf-8") as out:
+            out.write("\n".join(lines + lines) + "\n")
+        cpu = (min(program_cpu(cmd, twice) for _ in range(args.runs)) -
+               min(program_cpu(cmd, once) for _ in range(args.runs)))
+    print(f"kavel-segment --no-tag: {megabytes / cpu:6.2f} MB per CPU s")
+    print(f"overhead of kavel.cut (CPU per MB, 1 thread): {results[1][1] / cpu - 1:+.0%}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,101 @@
+"""The text calls of the package: results, bad input, threads."""
+
+import threading
+
+import pytest
+
+import kavel
+
+SENTENCE = "市民王小明说，今天天气很好。"
+NEWS = ("新华社北京3月15日电（记者王建国）国家统计局15日发布数据显示，今年前两个月，全国规模以上"
+        "工业增加值同比增长百分之五。国家统计局新闻发言人李明华在北京举行的发布会上说，当前经济运行"
+        "总体平稳，企业普遍表示满意。专家认为，美国和日本市场需求放缓，对出口企业是一个挑战。")
+
+
+def test_cut_and_tag():
+    assert kavel.cut(SENTENCE) == ["市民", "王小明", "说", "，", "今天", "天气", "很", "好", "。"]
+    tagged = kavel.tag(SENTENCE)
+    assert ("王小明", "nr") in tagged and ("今天", "t") in tagged
+    assert "".join(word for word, _ in tagged) == SENTENCE
+
+
+@pytest.mark.parametrize("text", [
+    "",
+    "   ",
+    "表情😀和𠀀字，还有\u00e9与\u0000空字符",   # outside GBK, NUL
+    "孤立代理\ud800项",                          # a lone surrogate
+    "第一行\n第二行\r\n\n第三行",
+    "mixed English text, 123.45 and 中文",
+])
+def test_every_character_comes_back(text):
+    assert "".join(kavel.cut(text)) == text
+    assert "".join(word for word, _ in kavel.tag(text)) == text
+
+
+def test_huge_text():
+    text = SENTENCE * 15000  # about 640 KB of UTF-8 in one paragraph
+    words = kavel.cut(text)
+    assert "".join(words) == text
+    assert words[:9] == kavel.cut(SENTENCE)
+
+
+@pytest.mark.parametrize("call", [kavel.cut, kavel.tag, kavel.entities, kavel.keywords,
+                                  kavel.summary, kavel.analyse, kavel.new_words])
+@pytest.mark.parametrize("value", [None, b"\xe4\xbb\x8a\xe5\xa4\xa9", 42])
+def test_non_text_is_refused(call, value):
+    with pytest.raises(TypeError):
+        call(value)
+
+
+def test_entities_offsets_in_characters():
+    text = "😀" + NEWS
+    found = kavel.entities(text)
+    assert ("王建国", "PER") in [(name, kind) for name, kind, _, _ in found]
+    for name, kind, start, end in found:
+        assert text[start:end] == name and kind in ("PER", "LOC", "ORG")
+
+
+def test_keywords_summary_analyse():
+    terms = kavel.keywords(NEWS, n=3)
+    assert len(terms) == 3 and all(isinstance(t, kavel.Term) for t in terms)
+    assert terms[0].weight >= terms[1].weight >= terms[2].weight
+    assert "王建国" in [t.word for t in kavel.keywords(NEWS, n=-1)]
+    assert kavel.keywords("", n=5) == []
+
+    short = kavel.summary(NEWS, size=40)
+    assert short and short in NEWS.replace("\n", "") and len(short) <= 40
+    assert kavel.summary(NEWS, size=0) == ""
+    with pytest.raises(ValueError):
+        kavel.summary(NEWS, size=-1)
+
+    doc = kavel.analyse(NEWS)
+    assert {"persons", "places", "organisations", "keywords", "authors", "media", "countries",
+            "provinces", "summary", "positive", "negative", "times", "sentiment"} <= doc.keys()
+    assert "李明华" in doc["persons"] and "北京" in doc["places"]
+    assert "美国" in doc["countries"] and doc["media"] == ["新华社"]
+    assert doc["sentiment"] > 0 and ("满意", 5.0) in doc["positive"]
+
+
+def test_new_words_of_a_text_and_of_many():
+    texts = ["智能手机厂商纷纷推出折叠屏手机，折叠屏手机的销量翻了一番。分析人士认为，折叠屏手机的"
+             "价格偏高，但是折叠屏手机将走进更多家庭。", "厂商表示，明年将推出更便宜的折叠屏手机。"]
+    assert "折叠屏手机" in [t.word for t in kavel.new_words(texts[0])]
+    together = kavel.new_words(texts, n=5)
+    assert together and together[0].word == "折叠屏手机" and together[0].tag == "n_new"
+    assert kavel.new_words([]) == []
+
+
+def test_threads_give_the_same_results():
+    texts = [NEWS[k:] + SENTENCE for k in range(0, 60, 3)]
+    expected = [kavel.tag(text) for text in texts]
+    results = {}
+
+    def run(index):
+        results[index] = [[kavel.tag(text) for text in texts] for _ in range(3)]
+
+    threads = [threading.Thread(target=run, args=(k,)) for k in range(4)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert all(rounds == [expected] * 3 for rounds in results.values())

@@ -1,0 +1,160 @@
+// The words and entities of a text, and the segmenting program's output for
+// a text of lines.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/worker_pool.h"
+#include "kavel/caller_code.h"
+#include "kavel/kavel.h"
+#include "programs/kavel_segment/line_reader.h"
+#include "programs/kavel_segment/piece_output.h"
+#include "programs/kavel_segment/piece_runner.h"
+
+namespace {
+// Copies a NUL-terminated text into a fixed field, cut to fit.
+template <size_t N>
+void CopyField(char (&sField)[N], const char* sText) {
+  const size_t n = strnlen(sText, N - 1);
+  memcpy(sField, sText, n);
+  sField[n] = 0;
+}
+
+// The words of a text as the segmenting program finds them for one line.
+std::vector<KV_Word> WordsOf(const char* pText, size_t nLength, bool bTag) {
+  std::vector<KV_Word> vecWords;
+  if (nLength == 0) return vecWords;
+  const OutputOptions options = CallerOptions(bTag, false);
+  InputPiece piece;
+  piece.nLine = 1;
+  piece.bLineEnd = true;
+  piece.sText.assign(pText, nLength);
+  CWorkerLease worker;
+  PieceOutput output(options, worker.System());
+  for (const PieceOutput::Word& word : output.Words(piece)) {
+    KV_Word item;
+    memset(&item, 0, sizeof(item));
+    item.start = word.nStart;
+    item.length = word.nEnd - word.nStart;
+    if (word.pRecord != nullptr) {
+      item.type = word.pRecord->word_type;
+      if (bTag) CopyField(item.tag, word.pRecord->sPOS);
+    }
+    vecWords.push_back(item);
+  }
+  return vecWords;
+}
+
+// The text as a file to read (the line reader reads file descriptors): a
+// memory file holding a copy. Null on failure.
+FILE* OpenText(const char* pText, size_t nLength) {
+  const int fd = memfd_create("kavel-lines", MFD_CLOEXEC);
+  if (fd < 0) return nullptr;
+  for (size_t nDone = 0; nDone < nLength;) {
+    const ssize_t n = write(fd, pText + nDone, nLength - nDone);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      close(fd);
+      return nullptr;
+    }
+    nDone += static_cast<size_t>(n);
+  }
+  FILE* fp = lseek(fd, 0, SEEK_SET) == 0 ? fdopen(fd, "rb") : nullptr;
+  if (fp == nullptr) close(fd);
+  return fp;
+}
+
+// The entity type of a tag: persons, places and organisations.
+const char* EntityTypeOfTag(const char* sTag) {
+  if (strncmp(sTag, "nr", 2) == 0) return "PER";
+  if (strncmp(sTag, "ns", 2) == 0) return "LOC";
+  if (strncmp(sTag, "nt", 2) == 0) return "ORG";
+  return nullptr;
+}
+}  // namespace
+
+KV_Word* KV_Segment(const char* text, size_t length, int tagged, size_t* count) {
+  try {
+    if (count != nullptr) *count = 0;
+    if (!CheckText("KV_Segment", text, length)) return nullptr;
+    const std::vector<KV_Word> vecWords = WordsOf(text, length, tagged != 0);
+    KV_Word* pWords = CopyArray(vecWords);
+    if (pWords == nullptr) SetFailure("KV_Segment: out of memory");
+    else if (count != nullptr) *count = vecWords.size();
+    return pWords;
+  } catch (...) {
+    SetFailure("KV_Segment: out of memory");
+    return nullptr;
+  }
+}
+
+KV_Entity* KV_Entities(const char* text, size_t length, size_t* count) {
+  try {
+    if (count != nullptr) *count = 0;
+    if (!CheckText("KV_Entities", text, length)) return nullptr;
+    std::vector<KV_Entity> vecEntities;
+    for (const KV_Word& word : WordsOf(text, length, true)) {
+      const char* sType = EntityTypeOfTag(word.tag);
+      if (sType == nullptr) continue;
+      KV_Entity entity;
+      memset(&entity, 0, sizeof(entity));
+      entity.start = word.start;
+      entity.length = word.length;
+      CopyField(entity.type, sType);
+      vecEntities.push_back(entity);
+    }
+    KV_Entity* pEntities = CopyArray(vecEntities);
+    if (pEntities == nullptr) SetFailure("KV_Entities: out of memory");
+    else if (count != nullptr) *count = vecEntities.size();
+    return pEntities;
+  } catch (...) {
+    SetFailure("KV_Entities: out of memory");
+    return nullptr;
+  }
+}
+
+char* KV_SegmentLines(const char* text, size_t length, int options, long first_line,
+                      size_t* out_length) {
+  try {
+    if (out_length != nullptr) *out_length = 0;
+    if (!CheckText("KV_SegmentLines", text, length)) return nullptr;
+    std::string sOut;
+    if (length > 0) {
+      const OutputOptions output =
+          CallerOptions((options & KV_LINES_TAG) != 0, (options & KV_LINES_JSON) != 0);
+      ReaderMode mode = ReaderModeFor(output);
+      if ((options & KV_LINES_FILE_START) == 0) mode.bUtf8Bom = mode.bUtf16 = false;
+      FILE* fp = OpenText(text, length);
+      if (fp == nullptr) {
+        SetFailure("KV_SegmentLines: cannot read the text");
+        return nullptr;
+      }
+      LineReader reader(fp, mode);
+      reader.SetLinesBefore(first_line > 0 ? first_line - 1 : 0);
+      // Long runs read the changeable dictionaries one line at a time.
+      CWorkerLease worker(false);
+      RunPieces(reader, output, {worker.System()}, [&](long, const std::string& sPiece) {
+        sOut += sPiece;
+        return true;
+      });
+      fclose(fp);
+    }
+    char* pOut = static_cast<char*>(malloc(sOut.size() + 1));
+    if (pOut == nullptr) {
+      SetFailure("KV_SegmentLines: out of memory");
+      return nullptr;
+    }
+    memcpy(pOut, sOut.data(), sOut.size());
+    pOut[sOut.size()] = 0;
+    if (out_length != nullptr) *out_length = sOut.size();
+    return pOut;
+  } catch (...) {
+    SetFailure("KV_SegmentLines: out of memory");
+    return nullptr;
+  }
+}
