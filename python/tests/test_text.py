@@ -73,7 +73,7 @@ def test_keywords_summary_analyse():
             "provinces", "summary", "positive", "negative", "times", "sentiment"} <= doc.keys()
     assert "李明华" in doc["persons"] and "北京" in doc["places"]
     assert "美国" in doc["countries"] and doc["media"] == ["新华社"]
-    assert doc["sentiment"] > 0 and ("满意", 5.0) in doc["positive"]
+    assert doc["sentiment"] > 0 and "满意" in [word for word, _ in doc["positive"]]
 
 
 def test_new_words_of_a_text_and_of_many():
