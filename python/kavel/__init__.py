@@ -205,10 +205,11 @@ def del_word(word):
 
 
 def load_userdict(path):
-    """Adds the words of a UTF-8 file, one a line: "word", "word tag", or
-    "word freq tag" lines as other segmenters' user dictionaries have them.
-    Returns the number of words. A file with bad lines adds nothing and
-    raises ValueError naming the lines."""
+    """Adds the words of a file, one a line: "word", "word tag", "word freq"
+    or "word freq tag" (the form other segmenters' user dictionaries have);
+    UTF-8, or GBK when the file is not valid UTF-8. Returns the number of
+    words. A file with bad lines adds nothing and raises ValueError naming
+    the lines and why."""
     path = os.fspath(path)
     if isinstance(path, str) and not os.path.isfile(path):
         raise FileNotFoundError(2, "no such user-word file", path)

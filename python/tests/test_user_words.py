@@ -16,10 +16,11 @@ def test_add_and_delete_word():
     assert kavel.del_word("格罗菲斯项目") is False
 
 
-@pytest.mark.parametrize("word", ["", "两个 词", "表情😀"])
-def test_bad_words_are_refused(word):
+@pytest.mark.parametrize("word, tag", [("", None), ("两个 词", None), ("表情😀", None),
+                                       ("好词", "not a tag"), ("好词", "3x")])
+def test_bad_words_are_refused(word, tag):
     with pytest.raises(ValueError):
-        kavel.add_word(word)
+        kavel.add_word(word, tag)
 
 
 def test_load_userdict_forms(tmp_path):
@@ -38,7 +39,7 @@ def test_load_userdict_forms(tmp_path):
 def test_load_userdict_refuses_bad_files(tmp_path):
     bad = tmp_path / "bad.txt"
     bad.write_text("紫罗兰酱厂 3 n\n一 二 三 四\n坏词语 many n\n", encoding="utf-8")
-    with pytest.raises(ValueError, match=r"lines .*: 2, 3$"):
+    with pytest.raises(ValueError, match=r"2 bad lines, none added: line 2: .*; line 3: "):
         kavel.load_userdict(bad)
     assert "紫罗兰酱厂" not in kavel.cut("紫罗兰酱厂开工")  # nothing was added
     with pytest.raises(FileNotFoundError):

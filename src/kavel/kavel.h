@@ -91,19 +91,19 @@ KV_API char* KV_Summary(const char* text, size_t length, int max_bytes);
  * objects "word" and "score"; "summary" a text; "sentiment" the score. */
 KV_API char* KV_Analyse(const char* text, size_t length);
 
-/* Adds a user word with its part of speech (null or empty: "n"). Returns 1
- * for a new word, 2 when the word was there (its tag is replaced), 0 on
- * failure. User words live in memory. */
+/* Adds a user word with its part of speech (null or empty: "n"; a letter,
+ * then letters, digits or "_"). Returns 1 for a new word, 2 when the word was
+ * there (its tag is replaced), 0 on failure. User words live in memory. */
 KV_API int KV_AddWord(const char* word, const char* tag);
 
 /* Deletes a user word: 1 when it was there, 0 when not or on failure. */
 KV_API int KV_DeleteWord(const char* word);
 
 /* Adds the words of a file of lines "word", "word tag", "word freq" or
- * "word freq tag" (blank-separated, freq a number; empty lines are
- * skipped; a UTF-8 byte-order mark at the start is dropped). Returns the number of words added, or -1 when the file
- * cannot be read or has bad lines (their numbers are in the error message);
- * then no word is added. */
+ * "word freq tag" (blank-separated; UTF-8 when the whole file is valid UTF-8,
+ * else GBK; empty lines skipped). Returns the number of words added, or -1
+ * when the file cannot be read or has bad lines (the error message names
+ * them and why); then no word is added. */
 KV_API long KV_LoadUserWords(const char* path);
 
 /* The output of the segmenting program for a text of lines (UTF-8 or, when
