@@ -7,7 +7,9 @@ files; the cluster segments them (tagged, as kavel-segment writes) into a
 temporary folder. Each worker starts its engine before the clock starts. Each
 figure is the best of --runs runs: MB of input per second of wall time, and
 per CPU second of the workers (their processes' user + system time, all
-workers together), with the speed-up of 2 workers against 1.
+workers together), with the speed-up of 2 workers against 1 in wall time and
+in the CPU time of the busiest worker (the wall time the run would take with
+a free core for each worker).
 
     /usr/bin/python3 bench/dask_segment.py [--build build] [--mb 4] [--files 16] [--runs 3]
 
@@ -27,6 +29,11 @@ def worker_cpu():
     return time.process_time()
 
 
+def start_engine():
+    from kavel import _library
+    _library.engine()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build"))
@@ -43,7 +50,6 @@ def main():
     os.environ["PYTHONPATH"] = package + os.pathsep + os.environ.get("PYTHONPATH", "")
     sys.path.insert(0, package)
     import distributed
-    import kavel._library
     import kavel.dask
 
     with open(args.text, encoding="utf-8") as stream:
@@ -63,14 +69,14 @@ def main():
             paths.append(path)
         megabytes = sum(os.path.getsize(p) for p in paths) / 1e6
         print(f"text: {megabytes:.2f} MB in {len(paths)} files; best of {args.runs} runs")
-        walls = {}
+        walls, busiest = {}, {}
         for workers in (1, 2):
             with distributed.LocalCluster(n_workers=workers, threads_per_worker=1,
                                           processes=True, dashboard_address=None,
                                           silence_logs=40) as cluster, \
                     distributed.Client(cluster) as client:
-                client.run(kavel._library.engine)
-                best_wall = best_cpu = None
+                client.run(start_engine)
+                runs = []
                 for run in range(args.runs):
                     out = os.path.join(tmp, f"out{workers}-{run}")
                     before = client.run(worker_cpu)
@@ -78,14 +84,17 @@ def main():
                     kavel.dask.segment_files(client, paths, out)
                     wall = time.perf_counter() - start
                     after = client.run(worker_cpu)
-                    cpu = sum(after[w] - before[w] for w in after)
-                    best_wall = wall if best_wall is None else min(best_wall, wall)
-                    best_cpu = cpu if best_cpu is None else min(best_cpu, cpu)
-                walls[workers] = best_wall
+                    spent = [after[w] - before[w] for w in after]
+                    runs.append((wall, sum(spent), max(spent)))
+                walls[workers] = min(r[0] for r in runs)
+                busiest[workers] = min(r[2] for r in runs)
+                cpu = min(r[1] for r in runs)
                 print(f"{workers} worker{'s' if workers > 1 else ' '}: "
-                      f"{megabytes / best_wall:6.2f} MB/s wall, "
-                      f"{megabytes / best_cpu:6.2f} MB per worker CPU s")
-        print(f"2 workers against 1 (wall): {walls[1] / walls[2]:.2f}x")
+                      f"{megabytes / walls[workers]:6.2f} MB/s wall, "
+                      f"{megabytes / cpu:6.2f} MB per worker CPU s, "
+                      f"{megabytes / busiest[workers]:6.2f} MB per CPU s of the busiest worker")
+        print(f"2 workers against 1: {walls[1] / walls[2]:.2f}x wall, "
+              f"{busiest[1] / busiest[2]:.2f}x busiest worker's CPU time")
 
 
 if __name__ == "__main__":

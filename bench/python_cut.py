@@ -6,9 +6,8 @@ The bakeoff test text, repeated to about --mb megabytes, is cut line by line
 with kavel.cut, first on one thread, then with the lines dealt out to two
 threads. Each figure is the best of --runs runs: MB of UTF-8 input per second
 of wall time, and per CPU second of the whole process (all threads). The
-reference is `kavel-segment --no-tag` over the same text: the CPU time of a
-run over the text twice less that of a run over it once, which leaves out
-the start-up; the overhead is the CPU
+reference is `kavel-segment --no-tag` over the same text: the CPU time of its
+run less that of a run over an empty input (the start-up); the overhead is the CPU
 time per MB of kavel.cut on one thread against the program's.
 
     /usr/bin/python3 bench/python_cut.py [--build build] [--mb 2] [--runs 3]
@@ -88,14 +87,13 @@ def main():
     program = os.path.join(args.build, "src", "programs", "kavel_segment", "kavel-segment")
     cmd = [program, "--data", args.build, "-q", "--no-tag"]
     with tempfile.TemporaryDirectory() as tmp:
-        once = os.path.join(tmp, "once.txt")
-        twice = os.path.join(tmp, "twice.txt")
-        with open(once, "w", encoding="utf-8") as out:
+        text = os.path.join(tmp, "text.txt")
+        empty = os.path.join(tmp, "empty.txt")
+        with open(text, "w", encoding="utf-8") as out:
             out.write("\n".join(lines) + "\n")
-        with open(twice, "w", encoding="utf-8") as out:
-            out.write("\n".join(lines + lines) + "\n")
-        cpu = (min(program_cpu(cmd, twice) for _ in range(args.runs)) -
-               min(program_cpu(cmd, once) for _ in range(args.runs)))
+        open(empty, "w").close()
+        cpu = (min(program_cpu(cmd, text) for _ in range(args.runs)) -
+               min(program_cpu(cmd, empty) for _ in range(args.runs)))
     print(f"kavel-segment --no-tag: {megabytes / cpu:6.2f} MB per CPU s")
     print(f"overhead of kavel.cut (CPU per MB, 1 thread): {results[1][1] / cpu - 1:+.0%}")
 

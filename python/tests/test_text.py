@@ -1,10 +1,13 @@
 """The text calls of the package: results, bad input, threads."""
 
+import ctypes
 import threading
+import time
 
 import pytest
 
 import kavel
+from kavel import _library
 
 SENTENCE = "市民王小明说，今天天气很好。"
 NEWS = ("新华社北京3月15日电（记者王建国）国家统计局15日发布数据显示，今年前两个月，全国规模以上"
@@ -99,3 +102,32 @@ def test_threads_give_the_same_results():
     for thread in threads:
         thread.join()
     assert all(rounds == [expected] * 3 for rounds in results.values())
+
+
+def test_engine_calls_release_the_interpreter_lock():
+    # Another thread runs Python code in the middle of one long engine call;
+    # were the lock held, it could run only just before and after the call.
+    lib = _library.engine()
+    data = (SENTENCE * 8000).encode("utf-8")
+    samples = []
+    stop = threading.Event()
+
+    def sample():
+        while not stop.is_set():
+            samples.append(time.perf_counter())
+            time.sleep(0.001)
+
+    sampler = threading.Thread(target=sample)
+    sampler.start()
+    try:
+        count = ctypes.c_size_t()
+        start = time.perf_counter()
+        pointer = lib.KV_Segment(data, len(data), 1, ctypes.byref(count))
+        end = time.perf_counter()
+        lib.KV_Free(pointer)
+    finally:
+        stop.set()
+        sampler.join()
+    middle = (start + 0.3 * (end - start), end - 0.3 * (end - start))
+    assert count.value > 0 and end - start > 0.05
+    assert any(middle[0] < moment < middle[1] for moment in samples)
