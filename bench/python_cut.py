@@ -5,7 +5,9 @@ against kavel-segment.
 The bakeoff test text, repeated to about --mb megabytes, is cut line by line
 with kavel.cut, first on one thread, then with the lines dealt out to two
 threads. Each figure is the best of --runs runs: MB of UTF-8 input per second
-of wall time, and per CPU second of the whole process (all threads). The
+of wall time, per CPU second of the whole process (all threads), and per CPU
+second of the busiest thread (as the engine calls let other threads run,
+that is the wall time with a free core for each thread). The
 reference is `kavel-segment --no-tag` over the same text: the CPU time of its
 run less that of a run over an empty input (the start-up); the overhead is the CPU
 time per MB of kavel.cut on one thread against the program's.
@@ -32,16 +34,25 @@ def program_cpu(cmd, path):
     return usage.ru_utime + usage.ru_stime
 
 
-def timed(work, lines, threads):
-    """(wall s, CPU s) of cutting the lines on the given number of threads."""
+def timed(cut, lines, threads):
+    """(wall s, CPU s of the process, CPU s of the busiest thread) of cutting
+    the lines on the given number of threads."""
     shares = [lines[k::threads] for k in range(threads)]
-    workers = [threading.Thread(target=work, args=(share,)) for share in shares]
+    spent = [0.0] * threads
+
+    def work(index):
+        start = time.thread_time()
+        for line in shares[index]:
+            cut(line)
+        spent[index] = time.thread_time() - start
+
+    workers = [threading.Thread(target=work, args=(k,)) for k in range(threads)]
     wall, cpu = time.perf_counter(), time.process_time()
     for worker in workers:
         worker.start()
     for worker in workers:
         worker.join()
-    return time.perf_counter() - wall, time.process_time() - cpu
+    return time.perf_counter() - wall, time.process_time() - cpu, max(spent)
 
 
 def main():
@@ -69,31 +80,31 @@ def main():
     kavel.init()
     kavel.cut(lines[0])
 
-    def work(share):
-        for line in share:
-            kavel.cut(line)
-
-    print(f"text: {megabytes:.2f} MB, {len(lines)} lines; best of {args.runs} runs")
-    results = {}
-    for threads in (1, 2):
-        runs = [timed(work, lines, threads) for _ in range(args.runs)]
-        wall = min(r[0] for r in runs)
-        cpu = min(r[1] for r in runs)
-        results[threads] = (wall, cpu)
-        print(f"kavel.cut, {threads} thread{'s' if threads > 1 else ' '}: "
-              f"{megabytes / wall:6.2f} MB/s wall, {megabytes / cpu:6.2f} MB per CPU s")
-    print(f"2 threads against 1 (wall): {results[1][0] / results[2][0]:.2f}x")
-
     program = os.path.join(args.build, "src", "programs", "kavel_segment", "kavel-segment")
     cmd = [program, "--data", args.build, "-q", "--no-tag"]
+    print(f"text: {megabytes:.2f} MB, {len(lines)} lines; best of {args.runs} runs")
+    results = {}
+    program_runs = []
     with tempfile.TemporaryDirectory() as tmp:
         text = os.path.join(tmp, "text.txt")
         empty = os.path.join(tmp, "empty.txt")
         with open(text, "w", encoding="utf-8") as out:
             out.write("\n".join(lines) + "\n")
         open(empty, "w").close()
-        cpu = (min(program_cpu(cmd, text) for _ in range(args.runs)) -
-               min(program_cpu(cmd, empty) for _ in range(args.runs)))
+        for threads in (1, 2):
+            runs = []
+            for _ in range(args.runs):
+                runs.append(timed(kavel.cut, lines, threads))
+                if threads == 1:  # the program right after, under the same load
+                    program_runs.append(program_cpu(cmd, text) - program_cpu(cmd, empty))
+            results[threads] = [min(r[k] for r in runs) for k in range(3)]
+            wall, cpu, busiest = results[threads]
+            print(f"kavel.cut, {threads} thread{'s' if threads > 1 else ' '}: "
+                  f"{megabytes / wall:6.2f} MB/s wall, {megabytes / cpu:6.2f} MB per CPU s, "
+                  f"{megabytes / busiest:6.2f} MB per CPU s of the busiest thread")
+    print(f"2 threads against 1: {results[1][0] / results[2][0]:.2f}x wall, "
+          f"{results[1][2] / results[2][2]:.2f}x busiest thread's CPU time")
+    cpu = min(program_runs)
     print(f"kavel-segment --no-tag: {megabytes / cpu:6.2f} MB per CPU s")
     print(f"overhead of kavel.cut (CPU per MB, 1 thread): {results[1][1] / cpu - 1:+.0%}")
 
