@@ -74,7 +74,7 @@ def log_odds(reviews, rules, vocab, prior=1.0):
     total = [0.0, 0.0]
     for r in reviews:
         c = weights[(r.category, r.label)]
-        for w, f in weighted_occurrences(r.words, rules, vocab).items():
+        for w, f in weighted_occurrences([w for w, _ in r.words], rules, vocab).items():
             # A negated occurrence speaks for the other label.
             label = r.label if f > 0 else 1 - r.label
             side = pos if label == 1 else neg

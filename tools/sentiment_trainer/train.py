@@ -35,14 +35,19 @@ REPO = context.REPO
 CORPUS = os.path.join(lexicons.DEFAULT_SOURCE, "online_shopping_9_cats.csv.xz")
 TABLE = os.path.join(REPO, "data", "sentiment", "sentiment.txt.xz")
 
-# Chosen on the development share (README.md): L2 weight, the integer scale
-# relative to the lexicon's, the share of a noun's reviews in one category
-# above which it counts as naming that category's products, and the z-score
-# by which such a noun still speaks for one label inside a category.
-L2 = 3.0
-SCALE = 1.0
+# Chosen on the development share (README.md): the integer points per unit
+# of log-odds, the z-scores from which the reviews replace a listed score and
+# turn its sign, the L2 weight of the linear model (tried, not chosen), and
+# the share of a noun's reviews in one category above which it counts as
+# naming that category's products.
+SCALE = 3.0
+Z_MIN = 1.0
+Z_TURN = 3.0
+L2 = 1.0
+LINEAR_SCALE = 1.0
 TOPIC_SHARE = 0.5
-TOPIC_Z = 2.0
+TOPIC_TAGS = ("n", "vn")
+SPREAD = 2
 HANZI = re.compile("^[\u4e00-\u9fff\u3007]+$")
 
 
@@ -59,35 +64,25 @@ def dominant_tags(reviews):
     return {w: max(sorted(c), key=lambda t: c[t]) for w, c in counts.items()}
 
 
-def topic_words(reviews, docs, tags, rules, lexicon, share=TOPIC_SHARE):
-    """Nouns that name what one category sells (手机, 水果, 书, 屏幕, 头发): more
-    than `share` of the reviews that use them are of one category. A listed
-    sentiment word is never one, nor a noun that speaks for the same label
-    within at least two categories on its own (假货 is a complaint about
-    shampoo and clothes alike)."""
+def topic_words(reviews, docs, tags, lexicon, share=TOPIC_SHARE, topic_tags=TOPIC_TAGS):
+    """Nouns left out of learning. A noun names a product or a topic (手机,
+    水果, 书, 屏幕, 快递, 宝贝) far more often than it evaluates one, and the
+    reviews that name it are praised or blamed for other words; so a noun is
+    learned only when the word lists call it evaluative (垃圾, 精品), and not
+    even then when more than `share` of the reviews that use it are of one
+    category (平板 names a category's product)."""
     where = {}
     for r in reviews:
         for w in set(w for w, _ in r.words):
-            if w in docs and w not in lexicon and tags.get(w, "").startswith("n"):
+            if w in docs and tags.get(w, "").startswith(topic_tags):
                 where.setdefault(w, {}).setdefault(r.category, 0)
                 where[w][r.category] += 1
-    gathered = set()
-    for w, by_cat in where.items():
-        if max(by_cat.values()) > share * docs[w]:
-            gathered.add(w)
-    by_category = {}
-    for r in reviews:
-        by_category.setdefault(r.category, []).append(r)
-    signs = {}
-    for cat in sorted(by_category):
-        for w, (_, z) in learn.log_odds(by_category[cat], rules, gathered).items():
-            if abs(z) >= TOPIC_Z:
-                signs.setdefault(w, []).append(1 if z > 0 else -1)
-    evaluative = set(w for w, s in signs.items() if max(s.count(1), s.count(-1)) >= 2)
-    return gathered - evaluative
+    return set(w for w, by_cat in where.items()
+               if w not in lexicon or max(by_cat.values()) > share * docs[w])
 
 
-def vocabulary(train, rules, lexicon, min_docs=learn.VOCAB_MIN_DOCS, topic_share=TOPIC_SHARE):
+def vocabulary(train, rules, lexicon, min_docs=learn.VOCAB_MIN_DOCS, topic_share=TOPIC_SHARE,
+               negations=True, topic_tags=TOPIC_TAGS):
     """The words whose scores are learned, and the topic words left out."""
     tags = dominant_tags(train)
 
@@ -95,12 +90,12 @@ def vocabulary(train, rules, lexicon, min_docs=learn.VOCAB_MIN_DOCS, topic_share
         if not usable(w) or w in rules.between:
             return False
         if w in rules.negation:
-            return True
+            return negations
         return lexicons.evaluative(w, tags)
 
     docs = learn.candidate_counts(train, rules, admissible)
     docs = {w: n for w, n in docs.items() if n >= min_docs}
-    topics = topic_words(train, docs, tags, rules, lexicon, topic_share)
+    topics = topic_words(train, docs, tags, lexicon, topic_share, topic_tags)
     vocab = sorted(w for w in docs if w not in topics)
     return vocab, topics
 
@@ -117,13 +112,18 @@ def table_from_linear(vocab, weights, alpha, lexicon, scale):
     return {w: s for w, s in table.items() if s}
 
 
-def table_from_log_odds(odds, lexicon, scale, z_min):
+def table_from_log_odds(odds, lexicon, scale=SCALE, z_min=Z_MIN, z_turn=Z_TURN):
+    """The lists' scores, replaced by `scale` times a word's log-odds where the
+    reviews speak for it with a z-score of at least `z_min`; a listed word's
+    sign is turned only from `z_turn` on (the reviews of one kind of goods
+    praise a book for its sad story: 悲伤 stays a complaint)."""
     table = dict(lexicon)
     for w, (delta, z) in odds.items():
-        if abs(z) >= z_min:
-            table[w] = learn.to_integer(delta, scale)
-        elif w not in lexicon:
+        if abs(z) < z_min:
             continue
+        if w in lexicon and (delta > 0) != (lexicon[w] > 0) and abs(z) < z_turn:
+            continue
+        table[w] = learn.to_integer(delta, scale)
     return {w: s for w, s in table.items() if s}
 
 
@@ -158,37 +158,77 @@ def print_figures(name, figures):
             cat, t[0], t[1] / t[0], t[2] / max(t[3], 1), t[4] / max(t[5], 1), t[6] / t[0]))
 
 
+def spread_words(train, rules, vocab, lexicon, spread):
+    """The unlisted words of `vocab` that speak for one label (z at least 1)
+    inside at least `spread` categories."""
+    by_category = {}
+    for r in train:
+        by_category.setdefault(r.category, []).append(r)
+    unlisted = set(w for w in vocab if w not in lexicon)
+    signs = {}
+    for cat in sorted(by_category):
+        for w, (_, z) in learn.log_odds(by_category[cat], rules, unlisted).items():
+            if abs(z) >= 1.0:
+                signs.setdefault(w, []).append(z > 0)
+    return set(w for w, s in signs.items() if max(s.count(True), s.count(False)) >= spread)
+
+
 def learn_table(train, rules, lexicon, method, l2=L2, scale=SCALE, topic_share=TOPIC_SHARE,
-                z_min=2.0):
-    vocab, topics = vocabulary(train, rules, lexicon, topic_share=topic_share)
+                z_min=Z_MIN, z_turn=Z_TURN, negations=True, topic_tags=TOPIC_TAGS, spread=SPREAD):
+    vocab, topics = vocabulary(train, rules, lexicon, topic_share=topic_share, negations=negations,
+                               topic_tags=topic_tags)
+    if spread > 1:
+        held = spread_words(train, rules, vocab, lexicon, spread)
+        vocab = [w for w in vocab if w in lexicon or w in held]
     if method == "lexicon":
         return dict(lexicon), vocab, topics
     if method == "log-odds":
         odds = learn.log_odds(train, rules, set(vocab))
-        return table_from_log_odds(odds, lexicon, scale, z_min), vocab, topics
+        return table_from_log_odds(odds, lexicon, scale, z_min, z_turn), vocab, topics
     weights, alpha = learn.linear(train, rules, vocab, lexicon, l2=l2)
     return table_from_linear(vocab, weights, alpha, lexicon, scale), vocab, topics
 
 
 def compare(train, dev, rules, lexicon):
-    plain = {}
     print_figures("lexicon table", evaluate(rules, lexicon, dev))
-    for scale in (1.0, 2.0):
-        for z in (2.0, 3.0):
-            t, _, _ = learn_table(train, rules, lexicon, "log-odds", scale=scale, z_min=z)
-            print("log-odds scale %.1f z>=%.1f: %s  (%d words)"
-                  % (scale, z, summary(evaluate(rules, t, dev)), len(t)))
-    for l2 in (0.3, 1.0, 3.0, 10.0):
-        for scale in (1.0, 2.0):
-            t, _, _ = learn_table(train, rules, lexicon, "linear", l2=l2, scale=scale)
-            print("linear l2 %.1f scale %.1f: %s  (%d words)"
-                  % (l2, scale, summary(evaluate(rules, t, dev)), len(t)))
-    t, _, _ = learn_table(train, rules, plain, "linear")
-    print("linear without the lexicon: %s  (%d words)" % (summary(evaluate(rules, t, dev)), len(t)))
+
+    def show(name, table):
+        print("%s: %s  (%d words)" % (name, summary(evaluate(rules, table, dev)), len(table)),
+              flush=True)
+
+    for scale in (1.0, 2.0, 3.0, 4.0):
+        for z in (1.0, 2.0):
+            show("log-odds scale %.0f z>=%.0f" % (scale, z),
+                 learn_table(train, rules, lexicon, "log-odds", scale=scale, z_min=z)[0])
+    for z_turn in (1.0, 2.0, 1000.0):
+        show("log-odds sign turned from z %.0f" % z_turn,
+             learn_table(train, rules, lexicon, "log-odds", z_turn=z_turn)[0])
     for share in (0.3, 0.7, 1.0):
-        t, _, topics = learn_table(train, rules, lexicon, "linear", topic_share=share)
-        print("linear topic share %.1f: %s  (%d topic words)"
-              % (share, summary(evaluate(rules, t, dev)), len(topics)))
+        show("log-odds topic share %.1f" % share,
+             learn_table(train, rules, lexicon, "log-odds", topic_share=share)[0])
+    for l2 in (0.3, 1.0, 3.0):
+        for scale in (1.0, 2.0):
+            show("linear l2 %.1f scale %.0f" % (l2, scale),
+                 learn_table(train, rules, lexicon, "linear", l2=l2, scale=scale)[0])
+    show("linear without the lists", learn_table(train, rules, {}, "linear", scale=1.0)[0])
+
+
+def cross_category(reviews, rules, lexicon, method, **settings):
+    """Leave one category out: learn from the training share of the other
+    eight, score every review of the ninth (none of its words was learned
+    from it). How a table holds on goods it never saw."""
+    train, _ = R.split(reviews)
+    right, total, zero = 0, 0, 0
+    for cat in sorted(set(r.category for r in reviews)):
+        table = learn_table([r for r in train if r.category != cat], rules, lexicon, method,
+                            **settings)[0]
+        t = evaluate(rules, table, [r for r in reviews if r.category == cat])["all"]
+        print("    without %-6s %5d  %.4f  (+ %.4f, - %.4f, zero %.4f)" % (
+            cat, t[0], t[1] / t[0], t[2] / max(t[3], 1), t[4] / max(t[5], 1), t[6] / t[0]),
+            flush=True)
+        right, total, zero = right + t[1], total + t[0], zero + t[6]
+    print("%s %s, left-out categories: right sign %.4f, zero %.4f"
+          % (method, settings, right / total, zero / total), flush=True)
 
 
 def write_table(path, table):
@@ -201,8 +241,10 @@ def main(argv=None):
     ap.add_argument("--build", default=os.path.join(REPO, "build"))
     ap.add_argument("--corpus", default=CORPUS)
     ap.add_argument("--lists", default=lexicons.DEFAULT_SOURCE)
-    ap.add_argument("--method", choices=["linear", "log-odds", "lexicon"], default="linear")
+    ap.add_argument("--method", choices=["linear", "log-odds", "lexicon"], default="log-odds")
     ap.add_argument("--compare", action="store_true")
+    ap.add_argument("--cross-category", action="store_true",
+                    help="leave each category out in turn and score it")
     ap.add_argument("--write", action="store_true")
     ap.add_argument("--out", default=TABLE)
     ap.add_argument("--strongest", type=int, default=40)
@@ -223,7 +265,11 @@ def main(argv=None):
 
     if args.compare:
         compare(train, dev, rules, lexicon)
-    table, vocab, topics = learn_table(train, rules, lexicon, args.method)
+    settings = {"scale": LINEAR_SCALE} if args.method == "linear" else {}
+    if args.cross_category:
+        cross_category(reviews, rules, lexicon, args.method, **settings)
+        return 0
+    table, vocab, topics = learn_table(train, rules, lexicon, args.method, **settings)
     print_figures("development share, %s" % args.method, evaluate(rules, table, dev))
     learned = [w for w in vocab if table.get(w, 0) != lexicon.get(w, 0)]
     print("table %d words (%d positive); %d learned words, %d of them changed or new; "
