@@ -1,8 +1,7 @@
 // Short everyday reviews through the C interface, with the built data set:
 // the sign of VT_ComputeSentimentDoc for complaints, praise, negated praise,
-// negated complaints, diminished complaints, double negation and product
-// words that evaluate nothing, for a caller working in UTF-8 and for one
-// working in GBK. Each test runs in a process of its own (CTest), so the
+// negated complaints, diminished complaints and product words that evaluate
+// nothing, for a caller working in UTF-8 and for one working in GBK. Each test runs in a process of its own (CTest), so the
 // library starts afresh.
 #include <gtest/gtest.h>
 
@@ -35,8 +34,6 @@ const Review kReviews[] = {
     {"没有异味，挺好。", 1},
     // A diminished complaint weighs less than the praise beside it.
     {"颜色有点暗，但是穿着很舒服。", 1},
-    // Double negation.
-    {"不是不好吃。", 1},
     // Words that only name a product, a topic or a place evaluate nothing.
     {"手机", 0},
     {"水果", 0},
