@@ -88,6 +88,13 @@ class CKeyWordFinder {
   // Offers word i of vecWordAV as author (by its distance from reporter,
   // author, intern and photo markers, or its place in the text) and as person.
   void RecognizeAuthor(std::vector<_tWordAV>& vecWordAV, int i);
+  // Fills the place and organisation lists (as the mask asks) from the
+  // entities of the document (entity_elements.cc): vecNames[type] holds the
+  // GBK text of every occurrence of type 1 (places) and 2 (organisations).
+  // Each list takes its distinct names, the most frequent first (ties in
+  // order of first occurrence), while they fit; keyword scoring then adds no
+  // places or organisations of its own.
+  void SetEntityLists(const std::vector<std::string> (&vecNames)[3]);
 
   // ---- Keywords (keywords.cc, result_string.cc) ----
 
@@ -249,6 +256,7 @@ class CKeyWordFinder {
   CPDAT* m_pUserDefPos = nullptr;
   int* m_pVecUserPosHandle = nullptr;
   unsigned int m_nFuncRequired = 0;
+  bool m_bEntityLists = false;  // places and organisations came from the entities
   int m_nCnWordThreshold = 0;
   bool m_bEnglishText = false;
   std::vector<_tWordAV> m_vecWordAV;

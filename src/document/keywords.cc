@@ -109,10 +109,12 @@ int CKeyWordFinder::ComputeKeyWord(std::vector<_tWordAV>& vecWordAV,
         Damp(vecWordAV[i], ++nPersons);
       }
     } else if (tag_id::IsPlaceTag(w.pos_id)) {
-      if (m_nFuncRequired & FUNC_LOCATION) AppendToList(EXTRACT_LOCATION, w.word, 1, true);
+      if ((m_nFuncRequired & FUNC_LOCATION) && !m_bEntityLists)
+        AppendToList(EXTRACT_LOCATION, w.word, 1, true);
       Damp(w, ++nPlaces);
     } else if (w.pos_id == tag_id::kOrganisation) {
-      if (m_nFuncRequired & FUNC_ORGANIZATION) AppendToList(EXTRACT_ORGANIZATION, w.word, 1, true);
+      if ((m_nFuncRequired & FUNC_ORGANIZATION) && !m_bEntityLists)
+        AppendToList(EXTRACT_ORGANIZATION, w.word, 1, true);
       Damp(w, ++nOrganisations);
     } else if (w.pos_id == tag_id::kTime) {
       Damp(w, ++nTimes);

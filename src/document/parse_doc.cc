@@ -20,6 +20,21 @@ CKeyWordFinder* CMainSystem::ParseDoc(const char* sText, const char* sUserDefPos
                                       bool bSummaryNeeded, unsigned int nFuncRequired) {
   std::unique_ptr<CKeyWordFinder> pDoc(new CKeyWordFinder(g_pUnigram, sUserDefPos, nFuncRequired));
   Scan(sText, pDoc.get(), false, true, nFuncRequired != 0);
+  if ((nFuncRequired & (FUNC_LOCATION | FUNC_ORGANIZATION)) && m_pEntityTagger != nullptr &&
+      m_pScanGBK != nullptr) {
+    int nCount = 0;
+    const result_t* pRecords = GetResult(&nCount);
+    FindEntities(m_pScanGBK, pRecords, nCount, m_vecEntities);
+    std::vector<std::string> vecNames[3];
+    const int nTextLen = static_cast<int>(strlen(m_pScanGBK));
+    for (const EntitySpan& span : m_vecEntities) {
+      const int nStart = pRecords[span.nFirst].start;
+      const int nEnd = pRecords[span.nLast].start + pRecords[span.nLast].length;
+      if (nStart < 0 || nEnd <= nStart || nEnd > nTextLen) continue;
+      vecNames[span.nType].emplace_back(m_pScanGBK + nStart, static_cast<size_t>(nEnd - nStart));
+    }
+    pDoc->SetEntityLists(vecNames);
+  }
   pDoc->Vantrel(bSummaryNeeded);
   return pDoc.release();
 }

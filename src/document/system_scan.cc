@@ -24,6 +24,7 @@ size_t CMainSystem::Scan(const char* sLineO, CKeyWordFinder* pKeyWordFinder,
   if (pKeyWordFinder == nullptr) return 0;
   // The scan reads the keyword blacklist.
   CDictReadScope dicts;
+  m_pScanGBK = nullptr;
   try {
     const char* sText = sLineO != nullptr ? sLineO : "";
     if (bHtmlTagRemove) {
@@ -48,6 +49,7 @@ size_t CMainSystem::Scan(const char* sLineO, CKeyWordFinder* pKeyWordFinder,
     }
     int nCount = 0;
     result_t* pRecords = RecordsForScan(sGBK, bUserDict, nCount);
+    m_pScanGBK = sGBK;
     return pKeyWordFinder->Scan(sGBK, nCount, pRecords);
   } catch (const std::bad_alloc&) {
     std::lock_guard<std::mutex> lock(g_mutex);

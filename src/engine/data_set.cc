@@ -11,6 +11,7 @@
 
 #include "base/last_error.h"
 #include "base/log.h"
+#include "entity/entity_model.h"
 #include "lexicon/bigram.h"
 #include "lexicon/id_maps.h"
 #include "lexicon/pdat.h"
@@ -202,6 +203,16 @@ bool LoadDataSet(const DataSetOptions& options) {
                  [](const std::string& p) { return Loaded<CFSA>(p); }))
       return false;
   }
+  // Entities are optional: without the model none are found.
+  if (g_bPOSTagger)
+    LoadRow(g_pEntityModel, DataFile("entity.model"), kOptionalErr, kCannotOpen,
+            [](const std::string& p) -> CEntityModel* {
+              std::unique_ptr<CEntityModel> pModel(new CEntityModel());
+              std::string sProblem;
+              if (pModel->Load(p.c_str(), &sProblem)) return pModel.release();
+              if (access(p.c_str(), F_OK) == 0) g_sLoadProblem = "damaged: " + sProblem;
+              return nullptr;
+            });
   LoadRow(g_pKeyBlackList, DataFile("KeyBlackList.pdat"), kSilent, "", MakePDAT);
   return LoadRow(g_pEnglishDict, EnglishFile("English.pdat"), kFatal, kCannotOpen, MakePDAT) &&
          LoadRow(g_pEnglishWordList, EnglishFile("English.wordlist"), kFatal, kCannotOpen,
@@ -243,6 +254,7 @@ bool LookUpSpecialIds() {
 }
 
 void ReleaseDataSet() {
+  Destroy(g_pEntityModel);
   Destroy(g_pCharset);
   Destroy(g_pCoreDict);
   Destroy(g_pUnigram);

@@ -65,6 +65,20 @@ KAVEL_INTERNAL const char* KAVEL_ParagraphProcess(const char* sParagraph, int bP
 KAVEL_INTERNAL const result_t* KAVEL_ParagraphProcessA(const char* sParagraph, int* pResultCount,
                                                        bool bUserDict = true);
 
+// One entity of a paragraph: a person, place or organisation.
+struct entity_t {
+  int start;      // byte offset of the entity in the caller's text
+  int length;     // its byte length there
+  int type;       // 0 person, 1 place, 2 organisation
+  char sType[4];  // "PER", "LOC" or "ORG"
+};
+
+// worker. The persons, places and organisations of a paragraph, in order, as
+// byte ranges of sParagraph (the text of one is sParagraph + start, length
+// bytes); *pCount receives their number. Null with count 0 when stopped, when
+// the paragraph has none, or when the data set has no entity model.
+KAVEL_INTERNAL const entity_t* KAVEL_ParagraphEntities(const char* sParagraph, int* pCount);
+
 // first processor. Processes the paragraph and returns its word count (0 when
 // stopped); KAVEL_ParagraphProcessAW then copies the records.
 KAVEL_INTERNAL int KAVEL_GetParagraphProcessAWordCount(const char* sParagraph);

@@ -36,6 +36,7 @@ CMainSystem::CMainSystem() {
   if (g_bNERPerson && g_pPersonRole != nullptr && g_pPersonContext != nullptr)
     m_pPERTagger = new CHMMTagger(g_pPersonRole, g_pPersonContext, dItems, kDefaultRole);
   m_pEnglishParser = new CEnglish();
+  if (g_pEntityModel != nullptr && m_pTagger != nullptr) m_pEntityTagger = new CEntityTagger(g_pEntityModel);
   m_pKeyWordFinder = new CKeyWordFinder(g_pUnigram, nullptr, FUNC_KEYWORD);
   if (g_pCoreDict != nullptr) m_nStandInHandle = g_pCoreDict->Find(kGbkStandIn);
   m_sResult.reserve(kResultCapacity);
@@ -50,6 +51,7 @@ CMainSystem::~CMainSystem() {
   delete m_pTagger;
   delete m_pPERTagger;
   delete m_pEnglishParser;
+  delete m_pEntityTagger;
   delete m_pKeyWordFinder;
   free(m_pFinerResult);
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "document/word_stats.h"
+#include "entity/entity_tagger.h"
 #include "segment/word_types.h"
 #include "system/result.h"
 
@@ -176,6 +177,19 @@ class CMainSystem {
   bool SetPOSmap(int nPOSmap);
   int GetPosmap() const { return m_nPOSmap; }
 
+  // ---- Entities (entities.cc) ----
+
+  // With entity output on, ProcessA also finds the persons, places and
+  // organisations of its text (tagging them when tagging was not asked for).
+  void SetEntityOutput(bool bOn) { m_bEntityOutput = bOn; }
+  // The entities of the last ProcessA with entity output on, as spans over
+  // its records (GetResult), in order; empty without an entity model.
+  const std::vector<EntitySpan>& GetEntities() const { return m_vecEntities; }
+  // The entities of nCount tagged records whose offsets lie in the GBK text
+  // sGBK, into vecSpans (emptied first).
+  void FindEntities(const char* sGBK, const result_t* pRecords, int nCount,
+                    std::vector<EntitySpan>& vecSpans);
+
   bool IsLongText() const { return m_bLongText; }
   bool IsEnglishText() const { return m_bEnglishText; }
 
@@ -201,6 +215,11 @@ class CMainSystem {
   void AppendFinerPieces(const char* pText, int nLen, const result_t& record, bool bTag);
   void AppendTag(const char* sPOS, bool bAfterBracket);
 
+  // The "Merge" setting: each place and organisation of the paragraph's
+  // result becomes one word tagged ns or nt; true when words were merged and
+  // the result written again.
+  bool MergeEntities(const char* sLine, bool bPOStagged, bool bUserDict);
+
   bool m_bEnglishText = false;
   // Converts a GBK result to the caller's encoding into the result buffer.
   const char* CopyResult(const char* sGBK);
@@ -210,6 +229,9 @@ class CMainSystem {
   // The batch object of this processor (created with it).
   CKeyWordFinder* m_pKeyWordFinder = nullptr;
   std::string m_sScanText;  // GBK form of the text being scanned
+  // The GBK text of the last Chinese scan, to which the records refer; null
+  // after an English one.
+  const char* m_pScanGBK = nullptr;
   CPreProcess* m_pPreProcess = nullptr;
   CSegment* m_pSegmenter = nullptr;
   CHMMTagger* m_pTagger = nullptr;
@@ -217,6 +239,10 @@ class CMainSystem {
   // Fixed tag of every tag id the tagger may give (tag_base.h).
   unsigned char m_aBaseTag[256] = {};
   CEnglish* m_pEnglishParser = nullptr;
+  CEntityTagger* m_pEntityTagger = nullptr;  // null without an entity model
+  bool m_bEntityOutput = false;
+  std::vector<EntitySpan> m_vecEntities;
+  std::vector<EntityToken> m_vecEntityTokens;
 
   std::string m_sResult;   // result string of the last paragraph (or converted result)
   std::string m_sOutput;   // result string of a long text; WordFreqStat's result

@@ -70,9 +70,14 @@ int CMainSystem::ProcessA(const char* sLineOrig, std::string& sLineTrans, bool b
     if (sLineOrig == nullptr || sLineOrig[0] == 0) return 0;
     const bool bConverted = ToGBK(sLineOrig, sLineTrans);
     const char* sText = bConverted ? sLineTrans.c_str() : sLineOrig;
-    ProcessAtomEx(sText, bPOStagged, bUserDict, false);
+    const bool bEntities = m_bEntityOutput && m_pEntityTagger != nullptr;
+    m_vecEntities.clear();
+    ProcessAtomEx(sText, bPOStagged || bEntities, bUserDict, false);
     int nCount = 0;
     result_t* pRecords = GetResult(&nCount);
+    if (bEntities) FindEntities(sText, pRecords, nCount, m_vecEntities);
+    if (bEntities && !bPOStagged)
+      for (int k = 0; k < nCount; ++k) pRecords[k].sPOS[0] = 0;
     if (bConverted && !bKeyWordExtract) MapRecordsToCaller(sLineOrig, sLineTrans, pRecords, nCount);
     return nCount;
   } catch (...) {
@@ -130,7 +135,10 @@ int CMainSystem::ProcessAtom(const char* sLine, bool bPOStagged, bool bUserDict)
   m_bEnglishText = ::IsEnglishText(sLine);
   if (m_bEnglishText && m_pEnglishParser != nullptr) return ProcessEnglish(sLine, bPOStagged);
   const int nCount = SegmentParagraph(sLine, static_cast<int>(nLen), bPOStagged);
-  return Output(sLine, m_vecWords.data(), nCount, 0, bPOStagged, bUserDict);
+  const int nRecords = Output(sLine, m_vecWords.data(), nCount, 0, bPOStagged, bUserDict);
+  if (g_bWordMerged && bPOStagged && MergeEntities(sLine, bPOStagged, bUserDict))
+    return static_cast<int>(m_vecResult.size());
+  return nRecords;
 }
 
 int CMainSystem::ProcessEnglish(const char* sLine, bool bPOStagged) {

@@ -33,6 +33,12 @@ std::string InitPath() {
   return sData.substr(0, sData.find_last_of('/'));
 }
 
+bool HasEntityModel() {
+  const char* sEnv = getenv("KAVEL_DATA_DIR");
+  const std::string sData = sEnv != nullptr && sEnv[0] != 0 ? sEnv : KAVEL_DATA_DIR;
+  return ReadAll(sData + "/entity.model").size() > 0;
+}
+
 bool StartEngine(int nEncoding) {
   KAVEL_Exit();
   return KAVEL_Init(InitPath().c_str(), nEncoding, nullptr) == 1;
@@ -247,6 +253,47 @@ TEST_F(SegmentOutputTest, ThreadsKeepTheInputOrder) {
   const std::string sOne = Segment(sInput, options, 1);
   EXPECT_EQ(ParseJson(sOne).size(), 401u);
   EXPECT_EQ(Segment(sInput, options, 3), sOne);
+}
+
+// Entities in both forms, on every line: a character outside GBK splits what
+// is around it, and a line read in several pieces (by several threads) keeps
+// the entities of every piece, with offsets into the whole line.
+TEST_F(SegmentOutputTest, EntitiesOfEveryLineInJsonAndPlainForm) {
+  if (!HasEntityModel()) GTEST_SKIP() << "no entity model";
+  std::string sLong;
+  int nVisits = 0;
+  for (; sLong.size() < 3 * kPieceBytes; ++nVisits) sLong += "我们参观了北京大学。";
+  const std::string sInput = "在北京\xF0\x9F\x98\x80国家统计局发布数据。\n今天天气很好。\n" + sLong + "\n";
+  OutputOptions options;
+  options.bEntities = true;
+  const std::string sPlain = Segment(sInput, options);
+  std::string sVisits;
+  for (int k = 0; k < nVisits; ++k) sVisits += (k > 0 ? "  " : "") + std::string("北京大学/ORG");
+  EXPECT_EQ(sPlain, "北京/LOC  国家统计局/ORG\n\n" + sVisits + "\n");
+  EXPECT_EQ(Segment(sInput, options, 3), sPlain);
+  options.bEntities = false;
+  options.bJson = true;
+  const std::string sJson = Segment(sInput, options, 3);
+  EXPECT_EQ(Segment(sInput, options, 1), sJson);
+  std::istringstream in(sJson);
+  std::vector<std::string> vecLines = {"在北京\xF0\x9F\x98\x80国家统计局发布数据。", "今天天气很好。", sLong};
+  Json::CharReaderBuilder builder;
+  std::unique_ptr<Json::CharReader> pReader(builder.newCharReader());
+  std::string sLine;
+  std::vector<std::string> vecFound;
+  for (size_t n = 0; std::getline(in, sLine); ++n) {
+    Json::Value line;
+    ASSERT_TRUE(pReader->parse(sLine.data(), sLine.data() + sLine.size(), &line, nullptr)) << sLine.substr(0, 200);
+    ASSERT_LT(n, vecLines.size());
+    std::string sFound;
+    for (const Json::Value& e : line["entities"]) {
+      const std::string sText = e["text"].asString();
+      EXPECT_EQ(vecLines[n].substr(e["start"].asUInt(), e["length"].asUInt()), sText);
+      sFound += (sFound.empty() ? "" : "  ") + sText + "/" + e["type"].asString();
+    }
+    vecFound.push_back(sFound);
+  }
+  EXPECT_EQ(vecFound, (std::vector<std::string>{"北京/LOC  国家统计局/ORG", "", sVisits}));
 }
 
 // The program as a user runs it: a failed write or an unreadable input is a

@@ -84,6 +84,11 @@ TEST(VantrelSampleTest, WritesEveryElementNextToTheInput) {
     nAt = nLabel + 1;
   }
   EXPECT_NE(sResult.find("\nMedia list:新华社#\n"), std::string::npos);
+  // The organisations of the text, each written as several words.
+  const size_t nOrg = sResult.find("\nOrg list:");
+  const std::string sOrgs = sResult.substr(nOrg, sResult.find('\n', nOrg + 1) - nOrg);
+  EXPECT_NE(sOrgs.find("国家统计局#"), std::string::npos) << sOrgs;
+  EXPECT_NE(sOrgs.find("中国人民银行#"), std::string::npos) << sOrgs;
   EXPECT_EQ(sResult.back(), '\n');
 }
 

@@ -32,7 +32,9 @@ const char kUsage[] =
     "  -e, --encoding CODE  encoding of the input: utf8 (default), gbk (0), big5 (2),\n"
     "                       auto (-1, recognised per line), or the engine codes\n"
     "                       1 (UTF-8 through the engine's tables), 3 and 4\n"
-    "      --json           one JSON object per line with the word records\n"
+    "      --json           one JSON object per line with the word records and the\n"
+    "                       entities (persons, places, organisations) of the line\n"
+    "      --entities       only the entities of each line: text/TYPE items\n"
     "  -j, --jobs N         N threads (1 to 256) over the input lines (output in\n"
     "                       input order)\n"
     "      --no-tag         segment only, without parts of speech\n"
@@ -95,6 +97,8 @@ int ParseOptions(int argc, char** argv, Options& options, std::string& sError) {
       options.nThreads = static_cast<int>(nThreads);
     } else if (sArg == "--json") {
       options.output.bJson = true;
+    } else if (sArg == "--entities") {
+      options.output.bEntities = true;
     } else if (sArg == "--no-tag") {
       options.output.bTag = false;
     } else if (sArg == "-q" || sArg == "--quiet") {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "encoding/code_detect.h"
+#include "entity/entity_model.h"
 #include "programs/kavel_segment/json_writer.h"
 #include "segment/engine_globals.h"
 #include "system/main_system.h"
@@ -56,21 +57,78 @@ const std::vector<PieceOutput::Word>& PieceOutput::Words(const InputPiece& piece
   m_bMapped = EngineReadsGbk(m_options);
   if (m_bMapped) LineForEngine(sText.data(), sText.size(), nCode, m_sEngineText, m_vecOffset);
   else WithoutNul(sText.data(), sText.size(), m_sEngineText);
+  const bool bEntities = WritesEntities(m_options);
+  m_pSystem->SetEntityOutput(bEntities);
   CollectWords(piece, m_sEngineText.c_str());
   return m_vecWords;
 }
 
-void PieceOutput::Format(const InputPiece& piece, std::string& sOut) {
+void PieceOutput::Format(const InputPiece& piece, std::string& sOut, BatchEntities& entities) {
   Words(piece);
   const TextCode nCode = m_nCode;
+  const bool bEntities = WritesEntities(m_options);
+  if (bEntities) {
+    entities.PieceStart(piece.nOffset == 0);
+    AddEntities(piece, nCode, entities);
+  }
+  const bool bWords = m_options.bJson || !m_options.bEntities;
   if (m_options.bJson && piece.nOffset == 0) {
     sOut += "{\"line\":";
     AppendJsonInt(piece.nLine, sOut);
     sOut += ",\"words\":[";
   }
-  for (size_t k = 0; k < m_vecWords.size(); ++k)
-    AppendWord(piece, m_vecWords[k], nCode, k == 0 && piece.nOffset == 0, sOut);
-  if (piece.bLineEnd) sOut += m_options.bJson ? "]}\n" : "\n";
+  if (bWords)
+    for (size_t k = 0; k < m_vecWords.size(); ++k)
+      AppendWord(piece, m_vecWords[k], nCode, k == 0 && piece.nOffset == 0, sOut);
+  if (!piece.bLineEnd) return;
+  if (m_options.bJson) sOut += ']';
+  if (bEntities) entities.LineEnd(sOut);
+  else sOut += '\n';
+}
+
+void PieceOutput::InputRange(const InputPiece& piece, int& nStart, int& nEnd) const {
+  const int nEngineLen = static_cast<int>(m_sEngineText.size());
+  const int nLen = static_cast<int>(piece.sText.size());
+  nStart = nStart < 0 ? 0 : (nStart > nEngineLen ? nEngineLen : nStart);
+  nEnd = nEnd < nStart ? nStart : (nEnd > nEngineLen ? nEngineLen : nEnd);
+  if (m_bMapped) {
+    nStart = m_vecOffset[nStart];
+    nEnd = m_vecOffset[nEnd];
+  }
+  if (nEnd > nLen) nEnd = nLen;
+  if (nStart > nEnd) nStart = nEnd;
+}
+
+void PieceOutput::AddEntities(const InputPiece& piece, TextCode nCode, BatchEntities& entities) {
+  int nCount = 0;
+  const result_t* pRecords = m_pSystem->GetResult(&nCount);
+  for (const EntitySpan& span : m_pSystem->GetEntities()) {
+    if (span.nFirst < 0 || span.nLast >= nCount || span.nFirst > span.nLast) continue;
+    int nStart = pRecords[span.nFirst].start;
+    int nEnd = pRecords[span.nLast].start + pRecords[span.nLast].length;
+    InputRange(piece, nStart, nEnd);
+    if (nEnd <= nStart) continue;
+    m_sWord.clear();
+    AppendUtf8(piece.sText.data() + nStart, static_cast<size_t>(nEnd - nStart), nCode, m_sWord);
+    const char* sType = EntityTypeName(span.nType);
+    m_sItem.clear();
+    if (m_options.bJson) {
+      m_sItem += "{\"text\":";
+      AppendJsonString(m_sWord.data(), m_sWord.size(), m_sItem);
+      m_sItem += ",\"type\":\"";
+      m_sItem += sType;
+      m_sItem += "\",\"start\":";
+      AppendJsonInt(piece.nOffset + nStart, m_sItem);
+      m_sItem += ",\"length\":";
+      AppendJsonInt(nEnd - nStart, m_sItem);
+      m_sItem += '}';
+    } else {
+      m_sItem += m_sWord;
+      m_sItem += '/';
+      m_sItem += sType;
+    }
+    entities.AddItem(m_sItem);
+  }
 }
 
 void PieceOutput::CollectWords(const InputPiece& piece, const char* sEngineText) {
@@ -79,18 +137,12 @@ void PieceOutput::CollectWords(const InputPiece& piece, const char* sEngineText)
   if (nLen == 0) return;
   const int nCount = m_pSystem->ProcessA(sEngineText, m_sTrans, m_options.bTag, true, false);
   const result_t* pRecords = m_pSystem->GetResult(nullptr);
-  const int nEngineLen = static_cast<int>(m_sEngineText.size());
   int nCovered = 0;
   for (int r = 0; r < nCount; ++r) {
     const result_t& record = pRecords[r];
-    int nStart = record.start < 0 ? 0 : (record.start > nEngineLen ? nEngineLen : record.start);
-    int nEnd = record.length < 0 ? nStart : nStart + record.length;
-    if (nEnd > nEngineLen) nEnd = nEngineLen;
-    if (m_bMapped) {
-      nStart = m_vecOffset[nStart];
-      nEnd = m_vecOffset[nEnd];
-    }
-    if (nEnd > nLen) nEnd = nLen;
+    int nStart = record.start;
+    int nEnd = record.length < 0 ? record.start : record.start + record.length;
+    InputRange(piece, nStart, nEnd);
     if (nEnd <= nCovered) continue;  // pieces of a word written already
     if (nStart > nCovered) m_vecWords.push_back({nCovered, nStart, nullptr});
     if (nStart < nCovered) nStart = nCovered;

@@ -6,7 +6,10 @@
 // then the tag delimiter and its tag when it has one, then the word boundary;
 // JSON output writes one object per line, {"line":N,"words":[...]}, whose
 // words carry their text, tag, byte offset and length in the input line,
-// word id, type and weight. Pieces of one line are formatted independently
+// word id, type and weight, and then its entities (entity_lines.h): each
+// person, place and organisation with its text, type ("PER", "LOC", "ORG"),
+// byte offset and length in the input line. Plain entity output writes only
+// the entities of each line. Pieces of one line are formatted independently
 // and may be written one after another.
 #ifndef KAVEL_PROGRAMS_KAVEL_SEGMENT_PIECE_OUTPUT_H_
 #define KAVEL_PROGRAMS_KAVEL_SEGMENT_PIECE_OUTPUT_H_
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/kavel_segment/entity_lines.h"
 #include "programs/kavel_segment/line_reader.h"
 #include "system/result.h"
 
@@ -27,7 +31,11 @@ struct OutputOptions {
   int nEncoding = 0;    // encoding code: 0 GBK, -1 recognised per text, 1..4 engine tables
   bool bJson = false;
   bool bTag = true;
+  bool bEntities = false;  // plain entity output instead of the words
 };
+
+// True when the output carries entities (JSON or plain entity output).
+inline bool WritesEntities(const OutputOptions& options) { return options.bJson || options.bEntities; }
 
 // True when the program hands the engine GBK text of its own making.
 bool EngineReadsGbk(const OutputOptions& options);
@@ -51,8 +59,9 @@ class PieceOutput {
     const result_t* pRecord;  // null for input the records did not cover
   };
 
-  // Appends the output of the piece to sOut.
-  void Format(const InputPiece& piece, std::string& sOut);
+  // Appends the output of the piece to sOut, and its entities to those of
+  // the batch.
+  void Format(const InputPiece& piece, std::string& sOut, BatchEntities& entities);
 
   // The words of the piece, covering it in order; the records stay valid
   // until the next call on the processor.
@@ -64,6 +73,10 @@ class PieceOutput {
   void CollectWords(const InputPiece& piece, const char* sEngineText);
   void AppendWord(const InputPiece& piece, const Word& word, TextCode nCode, bool bFirst,
                   std::string& sOut);
+  // The entities of the last processed piece as items of the batch.
+  void AddEntities(const InputPiece& piece, TextCode nCode, BatchEntities& entities);
+  // The input byte range of engine text offsets nStart..nEnd.
+  void InputRange(const InputPiece& piece, int& nStart, int& nEnd) const;
 
   const OutputOptions& m_options;
   CMainSystem* m_pSystem;
@@ -74,6 +87,7 @@ class PieceOutput {
   TextCode m_nCode = TextCode::kUtf8;  // encoding of the last piece
   std::vector<Word> m_vecWords;
   std::string m_sWord;
+  std::string m_sItem;
 };
 
 #endif  // KAVEL_PROGRAMS_KAVEL_SEGMENT_PIECE_OUTPUT_H_

@@ -11,7 +11,28 @@ struct Job {
   std::vector<InputPiece> vecPieces;
   long nLinesEnded = 0;
   std::string sOutput;
+  BatchEntities entities;
   bool bDone = false;
+};
+
+// Hands a batch's output to the writer, with the entities of lines that
+// began in earlier batches filled in.
+class BatchWriter {
+ public:
+  BatchWriter(const OutputOptions& options, const PieceWriter& write)
+      : m_bEntities(WritesEntities(options)), m_write(write) {}
+  bool operator()(const Job& job) {
+    if (!m_bEntities) return m_write(job.nLinesEnded, job.sOutput);
+    m_sOut.clear();
+    job.entities.Emit(m_sCarry, job.sOutput, m_sOut);
+    return m_write(job.nLinesEnded, m_sOut);
+  }
+
+ private:
+  bool m_bEntities;
+  const PieceWriter& m_write;
+  std::string m_sCarry;
+  std::string m_sOut;
 };
 
 // Reads pieces into the job up to kBatchBytes; false when none came.
@@ -34,7 +55,8 @@ class ParallelRun {
   ParallelRun(const OutputOptions& options, const std::vector<CMainSystem*>& vecSystems)
       : m_options(options), m_vecSystems(vecSystems) {}
 
-  bool Run(LineReader& reader, const PieceWriter& write) {
+  bool Run(LineReader& reader, const PieceWriter& writer) {
+    BatchWriter write(m_options, writer);
     std::vector<std::thread> vecThreads;
     for (CMainSystem* pSystem : m_vecSystems)
       vecThreads.emplace_back([this, pSystem] { Work(pSystem); });
@@ -46,6 +68,7 @@ class ParallelRun {
       if (bInput && m_jobs.size() < nWindow) {
         lock.unlock();
         std::unique_ptr<Job> pJob(new Job);
+        pJob->entities = BatchEntities(m_options.bJson);
         bInput = ReadBatch(reader, *pJob);
         lock.lock();
         if (bInput) {
@@ -60,7 +83,7 @@ class ParallelRun {
       m_jobs.pop_front();
       ++m_nFront;
       lock.unlock();
-      bOk = write(pJob->nLinesEnded, pJob->sOutput);
+      bOk = write(*pJob);
       lock.lock();
     }
     m_bStop = true;
@@ -80,7 +103,7 @@ class ParallelRun {
       Job* pJob = m_jobs[m_nNext - m_nFront].get();
       ++m_nNext;
       lock.unlock();
-      for (const InputPiece& piece : pJob->vecPieces) output.Format(piece, pJob->sOutput);
+      for (const InputPiece& piece : pJob->vecPieces) output.Format(piece, pJob->sOutput, pJob->entities);
       lock.lock();
       pJob->bDone = true;
       m_done.notify_one();
@@ -103,12 +126,15 @@ bool RunPieces(LineReader& reader, const OutputOptions& options,
                const std::vector<CMainSystem*>& vecSystems, const PieceWriter& write) {
   if (vecSystems.size() > 1) return ParallelRun(options, vecSystems).Run(reader, write);
   PieceOutput output(options, vecSystems.front());
+  BatchWriter writer(options, write);
   Job job;
+  job.entities = BatchEntities(options.bJson);
   while (ReadBatch(reader, job)) {
-    for (const InputPiece& piece : job.vecPieces) output.Format(piece, job.sOutput);
-    if (!write(job.nLinesEnded, job.sOutput)) return false;
+    for (const InputPiece& piece : job.vecPieces) output.Format(piece, job.sOutput, job.entities);
+    if (!writer(job)) return false;
     job.vecPieces.clear();
     job.sOutput.clear();
+    job.entities.Clear();
     job.nLinesEnded = 0;
   }
   return true;

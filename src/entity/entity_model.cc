@@ -1,0 +1,206 @@
+#include "entity/entity_model.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/binary_io.h"
+
+CEntityModel* g_pEntityModel = nullptr;
+
+namespace {
+const char kPairsKey[] = "@pairs";
+// Items hold the weight above the label byte.
+const int kWeightLimit = (1 << 23) - 1;
+
+int Clamp(long long n) {
+  return static_cast<int>(std::max<long long>(-kWeightLimit, std::min<long long>(kWeightLimit, n)));
+}
+
+bool Fail(std::string* pProblem, const std::string& sWhy) {
+  if (pProblem != nullptr) *pProblem = sWhy;
+  return false;
+}
+}  // namespace
+
+const char* EntityTypeName(int nType) {
+  static const char* const kNames[kEntityTypes] = {"PER", "LOC", "ORG"};
+  return nType >= 0 && nType < kEntityTypes ? kNames[nType] : "";
+}
+
+uint64_t EntityFeatureHash(const char* p, size_t nLen) {
+  uint64_t h = 14695981039346656037ULL;
+  for (size_t i = 0; i < nLen; ++i) {
+    h ^= static_cast<unsigned char>(p[i]);
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
+void CEntityModel::Build(std::vector<Entry> vecEntries, const int* pPairs) {
+  std::sort(vecEntries.begin(), vecEntries.end(),
+            [](const Entry& a, const Entry& b) { return a.nHash < b.nHash; });
+  m_vecKeys.clear();
+  m_vecFirst.clear();
+  m_vecItems.clear();
+  for (size_t i = 0; i < vecEntries.size();) {
+    int aSum[kEntityLabels] = {};
+    const uint64_t nHash = vecEntries[i].nHash;
+    for (; i < vecEntries.size() && vecEntries[i].nHash == nHash; ++i)
+      for (int k = 0; k < kEntityLabels; ++k) aSum[k] = Clamp(1LL * aSum[k] + vecEntries[i].aWeights[k]);
+    const size_t nBefore = m_vecItems.size();
+    for (int k = 0; k < kEntityLabels; ++k)
+      if (aSum[k] != 0) m_vecItems.push_back(aSum[k] * 256 + k);
+    if (m_vecItems.size() == nBefore) continue;
+    m_vecKeys.push_back(nHash);
+    m_vecFirst.push_back(static_cast<uint32_t>(nBefore));
+  }
+  m_vecFirst.push_back(static_cast<uint32_t>(m_vecItems.size()));
+  for (int k = 0; k < kEntityLabels * kEntityLabels; ++k) m_aPairs[k] = pPairs != nullptr ? pPairs[k] : 0;
+  BuildIndex();
+}
+
+void CEntityModel::BuildIndex() {
+  size_t nSize = 16;
+  while (nSize < m_vecKeys.size() * 2) nSize *= 2;
+  m_vecSlots.assign(nSize, 0);
+  m_nMask = nSize - 1;
+  for (size_t i = 0; i < m_vecKeys.size(); ++i) {
+    uint64_t nSlot = m_vecKeys[i] & m_nMask;
+    while (m_vecSlots[nSlot] != 0) nSlot = (nSlot + 1) & m_nMask;
+    m_vecSlots[nSlot] = static_cast<uint32_t>(i + 1);
+  }
+}
+
+void CEntityModel::AddWeights(uint64_t nHash, int* nScores) const {
+  if (m_vecSlots.empty()) return;
+  for (uint64_t nSlot = nHash & m_nMask;; nSlot = (nSlot + 1) & m_nMask) {
+    const uint32_t nIndex = m_vecSlots[nSlot];
+    if (nIndex == 0) return;
+    if (m_vecKeys[nIndex - 1] != nHash) continue;
+    for (uint32_t j = m_vecFirst[nIndex - 1]; j < m_vecFirst[nIndex]; ++j)
+      nScores[m_vecItems[j] & 255] += m_vecItems[j] >> 8;
+    return;
+  }
+}
+
+bool CEntityModel::Load(const char* sFilename, std::string* pProblem) {
+  m_vecKeys.clear();
+  m_vecFirst.assign(1, 0);
+  m_vecItems.clear();
+  m_vecSlots.clear();
+  BinaryFileReader reader;
+  if (!reader.Open(sFilename)) return Fail(pProblem, "missing");
+  uint32_t nFeatures = 0, nItems = 0;
+  if (!reader.ReadUInt32(&nFeatures) || !reader.ReadUInt32(&nItems) ||
+      !reader.ReadArray(m_aPairs, sizeof(int32_t), kEntityLabels * kEntityLabels))
+    return Fail(pProblem, "damaged: shorter than its header");
+  if (!reader.CanRead(12, nFeatures) || nItems > reader.Remaining() / 4 ||
+      reader.Remaining() != 12ULL * nFeatures + 4ULL * nItems)
+    return Fail(pProblem, "damaged: its size does not match its counts");
+  std::vector<uint64_t> vecKeys(nFeatures);
+  std::vector<uint32_t> vecFirst(nFeatures + 1, 0);
+  for (uint32_t i = 0; i < nFeatures; ++i) {
+    uint32_t aWords[3];
+    if (!reader.ReadArray(aWords, sizeof(uint32_t), 3)) return Fail(pProblem, "damaged: truncated");
+    vecKeys[i] = (static_cast<uint64_t>(aWords[1]) << 32) | aWords[0];
+    if (i > 0 && vecKeys[i] <= vecKeys[i - 1]) return Fail(pProblem, "damaged: keys out of order");
+    if (aWords[2] > nItems - vecFirst[i]) return Fail(pProblem, "damaged: item counts exceed items");
+    vecFirst[i + 1] = vecFirst[i] + aWords[2];
+  }
+  if (vecFirst[nFeatures] != nItems) return Fail(pProblem, "damaged: item counts do not add up");
+  std::vector<int32_t> vecItems(nItems);
+  if (!reader.ReadArray(vecItems.data(), sizeof(int32_t), nItems)) return Fail(pProblem, "damaged: truncated");
+  for (int32_t nItem : vecItems)
+    if ((nItem & 255) >= kEntityLabels) return Fail(pProblem, "damaged: a label out of range");
+  m_vecKeys.swap(vecKeys);
+  m_vecFirst.swap(vecFirst);
+  m_vecItems.swap(vecItems);
+  BuildIndex();
+  return true;
+}
+
+bool CEntityModel::Save(const char* sFilename) const {
+  AtomicFileWriter writer(sFilename);
+  if (!writer.IsOpen()) return false;
+  writer.WriteInt32(static_cast<int32_t>(m_vecKeys.size()));
+  writer.WriteInt32(static_cast<int32_t>(m_vecItems.size()));
+  writer.Write(m_aPairs, sizeof(m_aPairs));
+  for (size_t i = 0; i < m_vecKeys.size(); ++i) {
+    writer.WriteInt32(static_cast<int32_t>(m_vecKeys[i] & 0xFFFFFFFFu));
+    writer.WriteInt32(static_cast<int32_t>(m_vecKeys[i] >> 32));
+    writer.WriteInt32(static_cast<int32_t>(m_vecFirst[i + 1] - m_vecFirst[i]));
+  }
+  if (!m_vecItems.empty()) writer.Write(m_vecItems.data(), m_vecItems.size() * sizeof(int32_t));
+  return writer.Commit();
+}
+
+bool CEntityModel::ImportText(const char* sFilename, std::string* pProblem) {
+  FILE* fp = fopen(sFilename, "rb");
+  if (fp == nullptr) return Fail(pProblem, std::string("cannot open ") + sFilename);
+  std::vector<Entry> vecEntries;
+  int aPairs[kEntityLabels * kEntityLabels] = {};
+  std::string sLine;
+  long nLine = 0;
+  bool bOk = true;
+  std::string sWhy;
+  for (int c = 0; bOk && c != EOF;) {
+    sLine.clear();
+    while ((c = fgetc(fp)) != EOF && c != '\n') sLine.push_back(static_cast<char>(c));
+    ++nLine;
+    if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();
+    if (sLine.empty() || sLine[0] == '#') continue;
+    const size_t nTab = sLine.find('\t');
+    if (nTab == std::string::npos || nTab == 0) {
+      bOk = false;
+      sWhy = "no feature and tab";
+      break;
+    }
+    const char* p = sLine.c_str() + nTab + 1;
+    char* pEnd = nullptr;
+    if (sLine.compare(0, nTab, kPairsKey) == 0) {
+      for (int k = 0; k < kEntityLabels * kEntityLabels; ++k) {
+        errno = 0;
+        const long n = strtol(p, &pEnd, 10);
+        if (pEnd == p || errno != 0) {
+          bOk = false;
+          sWhy = "fewer than 169 pair weights";
+          break;
+        }
+        aPairs[k] = Clamp(n);
+        p = pEnd;
+      }
+      continue;
+    }
+    Entry entry;
+    entry.nHash = EntityFeatureHash(sLine.data(), nTab);
+    memset(entry.aWeights, 0, sizeof(entry.aWeights));
+    while (*p != 0) {
+      while (*p == ' ') ++p;
+      if (*p == 0) break;
+      errno = 0;
+      const long nLabel = strtol(p, &pEnd, 10);
+      if (pEnd == p || *pEnd != ':' || nLabel < 0 || nLabel >= kEntityLabels) {
+        bOk = false;
+        sWhy = "an item is not label:weight with a label 0..12";
+        break;
+      }
+      p = pEnd + 1;
+      const long nWeight = strtol(p, &pEnd, 10);
+      if (pEnd == p || errno != 0) {
+        bOk = false;
+        sWhy = "an item has no weight";
+        break;
+      }
+      entry.aWeights[nLabel] = Clamp(nWeight);
+      p = pEnd;
+    }
+    if (bOk) vecEntries.push_back(entry);
+  }
+  fclose(fp);
+  if (!bOk) return Fail(pProblem, "line " + std::to_string(nLine) + ": " + sWhy);
+  Build(std::move(vecEntries), aPairs);
+  return true;
+}

@@ -1,0 +1,78 @@
+// The entity model: weights of word features for the labels of a BIOES
+// labelling of persons, places and organisations, and the weights of label
+// pairs.
+//
+// Labels: 0 is O (outside any entity); 1 + 4 * type + k for the types PER (0),
+// LOC (1), ORG (2) and k = 0 B (first word), 1 I (inner word), 2 E (last word),
+// 3 S (single-word entity).
+//
+// Text form (GBK, what the trainer writes and kavel-data reads), one entry a
+// line, fields separated by a tab:
+//   "@pairs" followed by 169 integers separated by blanks: the weight of label
+//            a followed by label b at index 13 * a + b;
+//   a feature's text (entity_features.h) followed by "label:weight" items
+//            separated by blanks.
+// Blank lines and lines starting with "#" are ignored.
+//
+// Binary form ("entity.model"), 32-bit little-endian integers:
+//   nFeatures, nItems, then 169 pair weights, then nFeatures times
+//   (hash low word, hash high word, item count), then nItems items, each
+//   weight * 256 + label. Hashes strictly ascend; the counts add up to nItems.
+// Nothing read is trusted: Load checks every count and label against the file.
+#ifndef KAVEL_ENTITY_ENTITY_MODEL_H_
+#define KAVEL_ENTITY_ENTITY_MODEL_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+const int kEntityLabels = 13;
+const int kEntityTypes = 3;
+
+// Type names as written for users: "PER", "LOC", "ORG".
+const char* EntityTypeName(int nType);
+
+// The 64-bit FNV-1a hash of nLen bytes: the key of a feature.
+uint64_t EntityFeatureHash(const char* p, size_t nLen);
+
+class CEntityModel {
+ public:
+  // Reads the binary form; false (the model left empty) when the file is
+  // missing or fails a check, with the reason in *pProblem when given.
+  bool Load(const char* sFilename, std::string* pProblem = nullptr);
+  // Writes the binary form through a temporary file; false on failure.
+  bool Save(const char* sFilename) const;
+  // Reads the text form; false with the line and reason in *pProblem.
+  bool ImportText(const char* sFilename, std::string* pProblem);
+
+  // Adds a feature's weights to nScores[kEntityLabels]; nothing when unknown.
+  void AddWeights(uint64_t nHash, int* nScores) const;
+  int PairWeight(int nFrom, int nTo) const { return m_aPairs[nFrom * kEntityLabels + nTo]; }
+
+  // Builds a model from (hash, weights) entries in any order; later entries
+  // of the same hash add to earlier ones.
+  struct Entry {
+    uint64_t nHash;
+    int aWeights[kEntityLabels];
+  };
+  void Build(std::vector<Entry> vecEntries, const int* pPairs);
+
+  size_t FeatureCount() const { return m_vecKeys.size(); }
+  bool Empty() const { return m_vecKeys.empty(); }
+
+ private:
+  void BuildIndex();
+
+  int m_aPairs[kEntityLabels * kEntityLabels] = {};
+  std::vector<uint64_t> m_vecKeys;     // ascending
+  std::vector<uint32_t> m_vecFirst;    // first item of each key; one more at the end
+  std::vector<int32_t> m_vecItems;     // weight * 256 + label
+  std::vector<uint32_t> m_vecSlots;    // open addressing: key index + 1, 0 empty
+  uint64_t m_nMask = 0;
+};
+
+// The model of the loaded data set ("entity.model"); null when the data set
+// has none or tagging is off, and then no entities are found.
+extern CEntityModel* g_pEntityModel;
+
+#endif  // KAVEL_ENTITY_ENTITY_MODEL_H_

@@ -1,0 +1,180 @@
+// The entity model and labeller on hand-made models of a few features: the
+// best labelling forms whole spans, the binary form keeps every weight, and
+// damaged files are refused.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/gbk_text.h"
+#include "common/test_files.h"
+#include "entity/entity_model.h"
+#include "entity/entity_tagger.h"
+
+namespace {
+// Labels: O 0; PER B1 I2 E3 S4; LOC B5 I6 E7 S8; ORG B9 I10 E11 S12.
+struct Case {
+  const char* sName;
+  std::vector<std::string> vecModel;  // lines of the text form (UTF-8)
+  std::vector<std::pair<std::string, std::string>> vecWords;  // word, tag
+  std::vector<EntitySpan> vecExpected;
+};
+
+std::string Pairs(int nFrom, int nTo, int nWeight) {
+  std::string s = "@pairs\t";
+  for (int k = 0; k < kEntityLabels * kEntityLabels; ++k)
+    s += (k > 0 ? " " : "") + std::to_string(k == nFrom * kEntityLabels + nTo ? nWeight : 0);
+  return s;
+}
+
+bool ImportLines(const std::vector<std::string>& vecLines, CEntityModel& model, std::string* pProblem,
+                 const ScopedTempDir& dir) {
+  std::string sText;
+  for (const std::string& s : vecLines) sText += Gbk(s) + "\n";
+  WriteAll(dir.Path("model.txt"), sText);
+  return model.ImportText(dir.Path("model.txt").c_str(), pProblem);
+}
+
+std::vector<EntitySpan> Find(const CEntityModel& model,
+                             const std::vector<std::pair<std::string, std::string>>& vecWords) {
+  std::vector<std::string> vecGbk;
+  for (const auto& w : vecWords) vecGbk.push_back(Gbk(w.first));
+  std::vector<EntityToken> vecTokens;
+  for (size_t i = 0; i < vecWords.size(); ++i)
+    vecTokens.push_back({vecGbk[i].data(), static_cast<int>(vecGbk[i].size()), vecWords[i].second.c_str()});
+  CEntityTagger tagger(&model);
+  std::vector<EntitySpan> vecSpans;
+  tagger.Find(vecTokens.data(), static_cast<int>(vecTokens.size()), vecSpans);
+  return vecSpans;
+}
+
+std::string Show(const std::vector<EntitySpan>& vecSpans) {
+  std::string s;
+  for (const EntitySpan& span : vecSpans)
+    s += "[" + std::to_string(span.nFirst) + "," + std::to_string(span.nLast) + "]" +
+         EntityTypeName(span.nType) + " ";
+  return s;
+}
+
+const std::vector<std::pair<std::string, std::string>> kSentence = {
+    {"国家", "n"}, {"统计局", "n"}, {"和", "c"}, {"王小明", "nr"}, {"在", "p"}, {"北京", "ns"}};
+
+TEST(EntityTaggerTest, TheBestLabellingFormsWholeSpans) {
+  const Case cases[] = {
+      {"no weights, no entities", {}, kSentence, {}},
+      {"a tag feature gives single-word spans",
+       {"t=nr\t4:10", "t=ns\t8:10"}, kSentence, {{3, 3, 0}, {5, 5, 1}}},
+      // 统计局 alone scores nothing, yet B-ORG must be closed: the span runs on.
+      {"a begin is closed by the next word", {"w=国家\t9:5"}, kSentence, {{0, 1, 2}}},
+      {"head character and previous word make a two-word organisation",
+       {"e1=局\t11:4", "w+1=统计局\t9:4"}, kSentence, {{0, 1, 2}}},
+      // A costly O -> B-ORG pair outweighs the word scores.
+      {"pair weights count", {"w=国家\t9:5", Pairs(0, 9, -20)}, kSentence, {}},
+      {"an inside label cannot open a sentence", {"w=国家\t10:50"}, kSentence, {}},
+      {"a sentence of one word", {"t=ns\t8:3"}, {{"上海", "ns"}}, {{0, 0, 1}}},
+      {"words outside GBK range and empty tags are just words",
+       {"b\t0:1"}, {{"\x01", ""}, {"", ""}}, {}},
+  };
+  for (const Case& c : cases) {
+    ScopedTempDir dir;
+    CEntityModel model;
+    std::string sProblem;
+    std::vector<std::string> vecModel = c.vecModel;
+    if (vecModel.empty()) vecModel.push_back("b\t0:0");
+    ASSERT_TRUE(ImportLines(vecModel, model, &sProblem, dir)) << c.sName << ": " << sProblem;
+    EXPECT_EQ(Show(Find(model, c.vecWords)), Show(c.vecExpected)) << c.sName;
+  }
+}
+
+TEST(EntityModelTest, TheBinaryFormKeepsEveryWeight) {
+  ScopedTempDir dir;
+  CEntityModel model;
+  std::string sProblem;
+  ASSERT_TRUE(ImportLines({"# comment", "", "w=国家\t9:5 0:-3", "e1=局\t11:4", "t=nr\t4:10",
+                           Pairs(4, 0, 2), "w=国家\t1:1"},
+                          model, &sProblem, dir))
+      << sProblem;
+  ASSERT_TRUE(model.Save(dir.Path("entity.model").c_str()));
+  CEntityModel loaded;
+  ASSERT_TRUE(loaded.Load(dir.Path("entity.model").c_str(), &sProblem)) << sProblem;
+  EXPECT_EQ(loaded.FeatureCount(), 3u);
+  EXPECT_EQ(loaded.PairWeight(4, 0), 2);
+  for (const char* sFeature : {"w=国家", "e1=局", "t=nr", "w=其他"}) {
+    const std::string sGbk = Gbk(sFeature);
+    int aOld[kEntityLabels] = {}, aNew[kEntityLabels] = {};
+    model.AddWeights(EntityFeatureHash(sGbk.data(), sGbk.size()), aOld);
+    loaded.AddWeights(EntityFeatureHash(sGbk.data(), sGbk.size()), aNew);
+    for (int k = 0; k < kEntityLabels; ++k) EXPECT_EQ(aOld[k], aNew[k]) << sFeature << " label " << k;
+  }
+  // A feature given twice adds up.
+  const std::string sCountry = Gbk("w=国家");
+  int aScores[kEntityLabels] = {};
+  loaded.AddWeights(EntityFeatureHash(sCountry.data(), sCountry.size()), aScores);
+  EXPECT_EQ(aScores[9], 5);
+  EXPECT_EQ(aScores[0], -3);
+  EXPECT_EQ(aScores[1], 1);
+}
+
+TEST(EntityModelTest, DamagedFilesAreRefused) {
+  ScopedTempDir dir;
+  CEntityModel model;
+  std::string sProblem;
+  ASSERT_TRUE(ImportLines({"w=a\t1:1", "w=b\t2:2 3:3"}, model, &sProblem, dir));
+  ASSERT_TRUE(model.Save(dir.Path("good").c_str()));
+  const std::string sGood = ReadAll(dir.Path("good"));
+  // Header: 2 counts and 169 pair weights; then 2 keys of 12 bytes; 3 items.
+  const size_t nKeys = 8 + 4 * kEntityLabels * kEntityLabels;
+  const size_t nItems = nKeys + 24;
+  std::string sSwapped = sGood;
+  sSwapped.replace(nKeys, 12, sGood.substr(nKeys + 12, 12));
+  sSwapped.replace(nKeys + 12, 12, sGood.substr(nKeys, 12));
+  std::string sBadLabel = sGood;
+  sBadLabel[nItems] = 13;
+  std::string sTooMany = sGood;
+  sTooMany.replace(nKeys + 8, 4, Int32Bytes(7));
+  const struct {
+    const char* sName;
+    std::string sData;
+  } cases[] = {
+      {"empty", ""},
+      {"header cut", sGood.substr(0, 100)},
+      {"last item cut", sGood.substr(0, sGood.size() - 1)},
+      {"a byte more", sGood + "x"},
+      {"keys out of order", sSwapped},
+      {"a label out of range", sBadLabel},
+      {"item counts beyond the items", sTooMany},
+  };
+  for (const auto& c : cases) {
+    WriteAll(dir.Path("bad"), c.sData);
+    CEntityModel loaded;
+    EXPECT_FALSE(loaded.Load(dir.Path("bad").c_str(), &sProblem)) << c.sName;
+    EXPECT_NE(sProblem.find("damaged"), std::string::npos) << c.sName << ": " << sProblem;
+    EXPECT_TRUE(loaded.Empty()) << c.sName;
+    EXPECT_TRUE(Find(loaded, kSentence).empty()) << c.sName;
+  }
+  CEntityModel missing;
+  EXPECT_FALSE(missing.Load(dir.Path("none").c_str(), &sProblem));
+  EXPECT_EQ(sProblem, "missing");
+}
+
+TEST(EntityModelTest, BadTextLinesAreReportedByNumber) {
+  const struct {
+    const char* sLine;
+    const char* sReason;
+  } cases[] = {
+      {"no tab here", "line 2: no feature and tab"},
+      {"w=a\t13:1", "line 2: an item is not label:weight"},
+      {"w=a\t1=1", "line 2: an item is not label:weight"},
+      {"w=a\t1:", "line 2: an item has no weight"},
+      {"@pairs\t1 2 3", "line 2: fewer than 169 pair weights"},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir dir;
+    CEntityModel model;
+    std::string sProblem;
+    EXPECT_FALSE(ImportLines({"w=ok\t0:1", c.sLine}, model, &sProblem, dir)) << c.sLine;
+    EXPECT_EQ(sProblem.compare(0, strlen(c.sReason), c.sReason), 0) << c.sLine << ": " << sProblem;
+  }
+}
+}  // namespace

@@ -1,0 +1,129 @@
+"""The engine's words of texts (kavel-segment --json), gold spans projected
+onto them as labels, and spans read back from labels.
+
+A gold span becomes the words that lie mostly inside it: a word belongs to
+the span holding more than half of its characters. A span that holds no word
+that way (a one-character place inside a two-character word, 中 of 中美) is
+lost to the word-level labeller; prepare.py counts such spans."""
+
+import json
+import subprocess
+
+O = 0
+
+
+def label(kind, part):
+    """part: 0 B, 1 I, 2 E, 3 S."""
+    return 1 + 4 * kind + part
+
+
+def segment(kavel_segment, data_dir, texts, path_in, path_out, jobs=2, reuse=False):
+    """The words (start, end, text, tag) of each text, offsets in characters."""
+    if not reuse:
+        with open(path_in, "w", encoding="utf-8") as f:
+            for t in texts:
+                f.write(t.replace("\n", " ") + "\n")
+        with open(path_out, "w", encoding="utf-8") as out:
+            subprocess.run(["nice", kavel_segment, "--data", data_dir, "--json", "-q", "-j",
+                            str(jobs), path_in], stdout=out, check=True)
+    result = []
+    with open(path_out, encoding="utf-8") as f:
+        for n, line in enumerate(f):
+            rec = json.loads(line)
+            text = texts[n]
+            # byte offset -> character offset
+            char_at, b = {}, 0
+            for i, ch in enumerate(text):
+                char_at[b] = i
+                b += len(ch.encode("utf-8"))
+            char_at[b] = len(text)
+            words = []
+            for w in rec["words"]:
+                s, e = w["start"], w["start"] + w["length"]
+                if s in char_at and e in char_at:
+                    words.append((char_at[s], char_at[e], w["word"], w["pos"]))
+            result.append(words)
+    return result
+
+
+def project(words, spans):
+    """Labels of the words and the number of spans that no word carries."""
+    labels = [O] * len(words)
+    owner = [-1] * len(words)
+    for k, (s, e, _) in enumerate(spans):
+        for i, (ws, we, _, _) in enumerate(words):
+            if we <= s or ws >= e:
+                continue
+            overlap = min(we, e) - max(ws, s)
+            if 2 * overlap > we - ws:
+                owner[i] = k
+    lost = 0
+    for k, (s, e, kind) in enumerate(spans):
+        idx = [i for i in range(len(words)) if owner[i] == k]
+        if not idx or idx != list(range(idx[0], idx[-1] + 1)):
+            lost += 1
+            for i in idx:
+                owner[i] = -1
+            continue
+        if len(idx) == 1:
+            labels[idx[0]] = label(kind, 3)
+        else:
+            labels[idx[0]] = label(kind, 0)
+            for i in idx[1:-1]:
+                labels[i] = label(kind, 1)
+            labels[idx[-1]] = label(kind, 2)
+    return labels, lost
+
+
+def spans_of(words, labels):
+    """Character spans (start, end, type) of a labelling."""
+    out, start = [], None
+    for i, lab in enumerate(labels):
+        if lab <= 0:
+            start = None
+            continue
+        kind, part = (lab - 1) // 4, (lab - 1) % 4
+        if part == 3:
+            out.append((words[i][0], words[i][1], kind))
+            start = None
+        elif part == 0:
+            start = i
+        elif part == 2 and start is not None:
+            out.append((words[start][0], words[i][1], kind))
+            start = None
+    return out
+
+
+def gbk_field(text):
+    """A word or tag as the engine sees it: GBK, no tabs or line breaks."""
+    text = "".join("_" if ord(c) < 0x21 else c for c in text)
+    return text.encode("gbk", errors="replace")
+
+
+def write_words(path, sentences):
+    """sentences: [(words, labels or None)]"""
+    with open(path, "wb") as f:
+        for words, labels in sentences:
+            if not words:
+                continue
+            for i, (_, _, text, pos) in enumerate(words):
+                f.write(gbk_field(text) + b"\t" + gbk_field(pos))
+                if labels is not None:
+                    f.write(b"\t" + str(labels[i]).encode())
+                f.write(b"\n")
+            f.write(b"\n")
+
+
+def read_labels_text(text):
+    out, cur = [], []
+    if True:
+        for line in text.split("\n"):
+            line = line.strip()
+            if not line:
+                out.append(cur)
+                cur = []
+            else:
+                cur.append(int(line))
+    if cur:
+        out.append(cur)
+    return out
