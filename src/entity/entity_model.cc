@@ -65,23 +65,23 @@ void CEntityModel::Build(std::vector<Entry> vecEntries, const int* pPairs) {
 void CEntityModel::BuildIndex() {
   size_t nSize = 16;
   while (nSize < m_vecKeys.size() * 2) nSize *= 2;
-  m_vecSlots.assign(nSize, 0);
+  m_vecSlots.assign(nSize, Slot{0, 0, 0});
   m_nMask = nSize - 1;
   for (size_t i = 0; i < m_vecKeys.size(); ++i) {
+    if (m_vecFirst[i + 1] == m_vecFirst[i]) continue;
     uint64_t nSlot = m_vecKeys[i] & m_nMask;
-    while (m_vecSlots[nSlot] != 0) nSlot = (nSlot + 1) & m_nMask;
-    m_vecSlots[nSlot] = static_cast<uint32_t>(i + 1);
+    while (m_vecSlots[nSlot].nEnd != 0) nSlot = (nSlot + 1) & m_nMask;
+    m_vecSlots[nSlot] = Slot{m_vecKeys[i], m_vecFirst[i], m_vecFirst[i + 1]};
   }
 }
 
 void CEntityModel::AddWeights(uint64_t nHash, int* nScores) const {
   if (m_vecSlots.empty()) return;
   for (uint64_t nSlot = nHash & m_nMask;; nSlot = (nSlot + 1) & m_nMask) {
-    const uint32_t nIndex = m_vecSlots[nSlot];
-    if (nIndex == 0) return;
-    if (m_vecKeys[nIndex - 1] != nHash) continue;
-    for (uint32_t j = m_vecFirst[nIndex - 1]; j < m_vecFirst[nIndex]; ++j)
-      nScores[m_vecItems[j] & 255] += m_vecItems[j] >> 8;
+    const Slot& slot = m_vecSlots[nSlot];
+    if (slot.nEnd == 0) return;
+    if (slot.nKey != nHash) continue;
+    for (uint32_t j = slot.nFirst; j < slot.nEnd; ++j) nScores[m_vecItems[j] & 255] += m_vecItems[j] >> 8;
     return;
   }
 }

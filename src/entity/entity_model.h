@@ -67,7 +67,14 @@ class CEntityModel {
   std::vector<uint64_t> m_vecKeys;     // ascending
   std::vector<uint32_t> m_vecFirst;    // first item of each key; one more at the end
   std::vector<int32_t> m_vecItems;     // weight * 256 + label
-  std::vector<uint32_t> m_vecSlots;    // open addressing: key index + 1, 0 empty
+  // Open addressing over the keys, each slot holding its key's item range
+  // (an empty range marks a free slot), so a lookup touches one slot.
+  struct Slot {
+    uint64_t nKey;
+    uint32_t nFirst;
+    uint32_t nEnd;
+  };
+  std::vector<Slot> m_vecSlots;
   uint64_t m_nMask = 0;
 };
 

@@ -29,6 +29,14 @@ void EntityBestLabels(const int* pScores, int nCount, const int* pPairs, int* pL
   if (nCount <= 0) return;
   const int L = kEntityLabels;
   // Best totals of the current word, then back pointers of every word.
+  // Which label may follow which, worked out once.
+  static const struct Allowed {
+    bool a[kEntityLabels][kEntityLabels];
+    Allowed() {
+      for (int x = 0; x < kEntityLabels; ++x)
+        for (int y = 0; y < kEntityLabels; ++y) a[x][y] = EntityPairAllowed(x, y);
+    }
+  } kAllowed;
   vecScratch.assign(static_cast<size_t>(2 * L) + static_cast<size_t>(nCount) * L, -1);
   long long aBest[kEntityLabels], aNext[kEntityLabels];
   int* pBack = vecScratch.data() + 2 * L;
@@ -40,7 +48,7 @@ void EntityBestLabels(const int* pScores, int nCount, const int* pPairs, int* pL
       long long nTop = kNone;
       int nFrom = -1;
       for (int a = 0; a < L; ++a) {
-        if (aBest[a] == kNone || !EntityPairAllowed(a, b)) continue;
+        if (aBest[a] == kNone || !kAllowed.a[a][b]) continue;
         const long long n = aBest[a] + pPairs[a * L + b];
         if (n > nTop) {
           nTop = n;
