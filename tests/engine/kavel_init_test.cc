@@ -346,8 +346,9 @@ TEST_F(StartUpTest, ManifestCatchesFilesChangedInPlace) {
       WriteConfig(kFullConfig);
       const std::string sName = std::string(sFile).substr(std::string(sFile).rfind('/') + 1);
       ASSERT_TRUE(LinkRealData("|" + sName + "|"));
-      if (bManifest)
+      if (bManifest) {
         ASSERT_EQ(symlink((sReal + "/DataSet.manifest").c_str(), (m_sData + "/DataSet.manifest").c_str()), 0);
+      }
       std::string sBytes = ReadFileText(sReal + "/" + sFile);
       ASSERT_GT(sBytes.size(), 64u);
       // Counts far in a table, where a format check cannot tell them wrong.
