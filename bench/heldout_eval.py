@@ -69,7 +69,9 @@ def build_data(build, work):
     tool = os.path.join(build, "tools", "datatool", "kavel-data")
     if os.path.isdir(data):
         shutil.rmtree(data)
-    shutil.copytree(src_data, data, ignore=lambda d, names: BUILT if d == src_data else [])
+    # The manifest describes the built tables, not these: it stays behind.
+    shutil.copytree(src_data, data, ignore=lambda d, names: BUILT + ["DataSet.manifest"]
+                    if d == src_data else [])
     os.makedirs(gbk, exist_ok=True)
     g = {}
     for name in TABLES:

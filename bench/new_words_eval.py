@@ -85,7 +85,9 @@ def build_data_set(build, out, removed):
     data = os.path.join(out, "Data")
     if os.path.exists(data):
         shutil.rmtree(data)
-    shutil.copytree(os.path.join(build, "Data"), data)
+    # The manifest describes the built tables, not the filtered ones.
+    shutil.copytree(os.path.join(build, "Data"), data,
+                    ignore=lambda d, names: ["DataSet.manifest"])
     src = os.path.join(out, "tables")
     os.makedirs(src, exist_ok=True)
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "base/data_manifest.h"
+#include "base/file_problem.h"
 #include "base/last_error.h"
 #include "base/log.h"
 #include "document/vantrel_data.h"
@@ -26,13 +28,6 @@ const int kCountryLevel = 1;
 const int kProvinceLevel = 2;
 const size_t kElementLimit = 599;
 
-// Stores "Cannot open file <path>" as the last error and in the error log.
-void ReportMissing(const std::string& sPath) {
-  const std::string sText = kCannotOpen + sPath;
-  WriteError(sText);
-  SetLastErrorMessage(sText);
-}
-
 void AddOnce(std::vector<int>& vecIds, int nId) {
   if (std::find(vecIds.begin(), vecIds.end(), nId) == vecIds.end()) vecIds.push_back(nId);
 }
@@ -52,25 +47,21 @@ int CountryDetect_Init(const char* sDataPath) {
   g_pLocationWordList = new CWordList(false, nullptr);
   g_pLocationMap = new CIDMaps();
   g_pLocationUnigram = new CUnigram(-1);
-  bool bLoaded = true;
-  std::string sPath = sDir + "location.pdat";
-  if (!g_pLocationDict->Load(sPath.c_str())) {
-    WriteError(kCannotOpen);
-    WriteError(sPath);
-    bLoaded = false;
-  }
-  if (bLoaded && !g_pLocationWordList->Load((sPath = sDir + "location.wordlist").c_str())) {
-    ReportMissing(sPath);
-    bLoaded = false;
-  }
-  if (bLoaded && !g_pLocationMap->Load((sPath = sDir + "location.map").c_str())) {
-    ReportMissing(sPath);
-    bLoaded = false;
-  }
-  if (bLoaded && !g_pLocationUnigram->Load((sPath = sDir + "location.ung").c_str())) {
-    ReportMissing(sPath);
-    bLoaded = false;
-  }
+  // Each file must load and match the data set's manifest.
+  const std::string sDataDir = sDir.substr(0, sDir.size() - 1);
+  auto loaded = [&sDataDir](auto* pObject, const std::string& sPath) {
+    std::string sProblem;
+    if (pObject->Load(sPath.c_str()) && (sProblem = ManifestProblem(sDataDir, sPath)).empty())
+      return true;
+    const std::string sText = FileFailureMessage(kCannotOpen, sPath, sProblem);
+    WriteError(sText);
+    SetLastErrorMessage(sText);
+    return false;
+  };
+  const bool bLoaded = loaded(g_pLocationDict, sDir + "location.pdat") &&
+                       loaded(g_pLocationWordList, sDir + "location.wordlist") &&
+                       loaded(g_pLocationMap, sDir + "location.map") &&
+                       loaded(g_pLocationUnigram, sDir + "location.ung");
   if (!bLoaded) {
     CountryDetect_Exit();
     return 0;

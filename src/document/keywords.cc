@@ -25,6 +25,21 @@ double NeighbourEntropy(const std::vector<_word_freq>& list, int nFreq) {
   return dSum;
 }
 
+// A word with nothing visible: blanks, or what stands in for bytes that were
+// not text in the caller's encoding. Never a keyword or a new word.
+bool IsBlankWord(const std::string& sWord) {
+  for (size_t i = 0; i < sWord.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(sWord[i]);
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '^') continue;
+    if (c == 0xA1 && i + 1 < sWord.size() && static_cast<unsigned char>(sWord[i + 1]) == 0xA1) {
+      ++i;  // the full-width blank
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
 std::string Lowered(const std::string& s) {
   std::string sOut(s);
   for (char& c : sOut) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
@@ -34,7 +49,7 @@ std::string Lowered(const std::string& s) {
 
 double CKeyWordFinder::ComputeAVEntropy(_tWordAV& word) {
   const bool bOut =
-      word.is_stopword ||
+      word.is_stopword || IsBlankWord(word.word) ||
       (word.unit_count > 1 &&
        (word.freq <= 1 || (word.word.size() <= 2 && (word.pos.empty() || word.pos[0] != 'x')) ||
         word.vecLV.size() + word.vecRV.size() <= 3));

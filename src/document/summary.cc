@@ -186,18 +186,39 @@ uint64_t CKeyWordFinder::SelectSentences(int s, uint64_t nBudget) {
   return nCovered;
 }
 
+namespace {
+bool IsBlankByte(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The end of the blanks (full-width ones too) that start sText at nFrom.
+size_t SkipBlanks(const std::string& sText, size_t nFrom) {
+  while (nFrom < sText.size()) {
+    if (IsBlankByte(static_cast<unsigned char>(sText[nFrom]))) ++nFrom;
+    else if (sText.compare(nFrom, 2, "\xA1\xA1") == 0) nFrom += 2;
+    else break;
+  }
+  return nFrom;
+}
+}  // namespace
+
 void CKeyWordFinder::SummaryFromText(uint32_t nBudget) {
+  // A text that starts with more blanks than the budget holds (or with what
+  // stands in for bytes that were not text) is summarised from its first
+  // visible character: a summary is never blanks alone.
+  size_t nStart = 0;
+  const size_t nVisible = SkipBlanks(m_sText, 0);
+  if (nVisible + 1 >= nBudget && nVisible < m_sText.size()) nStart = nVisible;
   size_t nLastComma = std::string::npos;
-  size_t nOffset = 0;
+  size_t nOffset = nStart;
   const size_t nText = m_sText.size();
   while (nOffset < nText) {
     const unsigned char c = static_cast<unsigned char>(m_sText[nOffset]);
     const size_t nChar = (c >= 0x80 && nOffset + 1 < nText) ? 2 : 1;
     const size_t nAfter = nOffset + nChar;
-    if (nAfter >= nBudget || nAfter >= nText) break;
+    if (nAfter - nStart >= nBudget || nAfter >= nText) break;
     if (c == ',' || (nChar == 2 && m_sText.compare(nOffset, 2, kFullComma) == 0))
       nLastComma = nOffset;
     nOffset = nAfter;
   }
-  m_sSummary.assign(m_sText, 0, nLastComma != std::string::npos ? nLastComma : nOffset);
+  m_sSummary.assign(m_sText, nStart, (nLastComma != std::string::npos ? nLastComma : nOffset) - nStart);
+  if (SkipBlanks(m_sSummary, 0) == m_sSummary.size()) m_sSummary.clear();
 }

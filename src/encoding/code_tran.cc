@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/data_manifest.h"
 #include "base/log.h"
 #include "lexicon/id_maps.h"
 #include "lexicon/pdat.h"
@@ -30,9 +31,11 @@ const FileSet kFiles[5] = {
 const char kBom[] = "\xEF\xBB\xBF";
 
 template <typename T>
-bool LoadOne(T* pObject, const std::string& sPath) {
-  if (pObject->Load(sPath.c_str())) return true;
+bool LoadOne(T* pObject, const std::string& sPath, std::string* psFailed) {
+  const std::string sDir = sPath.substr(0, sPath.rfind('/'));
+  if (pObject->Load(sPath.c_str()) && ManifestProblem(sDir, sPath).empty()) return true;
   WriteError(sPath + " cannot load!\n");
+  *psFailed = sPath;
   return false;
 }
 
@@ -50,9 +53,13 @@ CCodeTran::CCodeTran(const char* sDataPath, int encoding) {
   m_pCodeWordList = new CWordList(false, m_pCodeDict);
   m_pCode2GBKMap = new CIDMaps();
   m_pGBK2CodeMap = new CIDMaps();
-  bool ok = LoadOne(m_pGBKSrcDict, sDir + f.gbkDict) && LoadOne(m_pGBKWordList, sDir + f.gbkList) &&
-            LoadOne(m_pCodeDict, sDir + f.codeDict) && LoadOne(m_pCodeWordList, sDir + f.codeList) &&
-            LoadOne(m_pCode2GBKMap, sDir + f.code2gbk) && LoadOne(m_pGBK2CodeMap, sDir + f.gbk2code);
+  std::string* psFailed = &m_sFailedFile;
+  bool ok = LoadOne(m_pGBKSrcDict, sDir + f.gbkDict, psFailed) &&
+            LoadOne(m_pGBKWordList, sDir + f.gbkList, psFailed) &&
+            LoadOne(m_pCodeDict, sDir + f.codeDict, psFailed) &&
+            LoadOne(m_pCodeWordList, sDir + f.codeList, psFailed) &&
+            LoadOne(m_pCode2GBKMap, sDir + f.code2gbk, psFailed) &&
+            LoadOne(m_pGBK2CodeMap, sDir + f.gbk2code, psFailed);
   if (!ok) {
     Free();
     return;

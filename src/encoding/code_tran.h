@@ -36,6 +36,8 @@ class CCodeTran {
   // 1 when every file loaded, else 0.
   int GetStatus() const { return m_nStatus; }
   int GetEncodeType() const { return m_nEncoding; }
+  // The path of the file that could not be loaded; empty when all were.
+  const std::string& GetFailedFile() const { return m_sFailedFile; }
 
   // The caller's text in GBK / GBK text in the caller's encoding, in result;
   // returns result's text ("" for a null or empty input or an unready
@@ -94,6 +96,7 @@ class CCodeTran {
   FastTable m_vecFromGBK;  // keyed by GBK characters
   int m_nEncoding = 0;
   int m_nStatus = 0;
+  std::string m_sFailedFile;
 };
 
 #endif  // KAVEL_ENCODING_CODE_TRAN_H_

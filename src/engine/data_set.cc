@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "base/data_manifest.h"
+#include "base/file_problem.h"
 #include "base/last_error.h"
 #include "base/log.h"
 #include "entity/entity_model.h"
@@ -42,15 +44,10 @@ enum Failure {
 // than that the file is damaged. Start-up runs on one thread.
 std::string g_sLoadProblem;
 
-// Why the file of a failed row could not be used, for the log line that
-// follows the row's message: missing, unreadable, or damaged and how.
-std::string FailureReason(const std::string& sPath) {
-  if (!g_sLoadProblem.empty()) return g_sLoadProblem;
-  struct stat info;
-  if (stat(sPath.c_str(), &info) != 0) return "missing";
-  if (!S_ISREG(info.st_mode)) return "not a regular file";
-  if (access(sPath.c_str(), R_OK) != 0) return "unreadable";
-  return "damaged: its contents fail the checks of its format";
+template <class T>
+void Destroy(T*& pObject) {
+  delete pObject;
+  pObject = nullptr;
 }
 
 // Objects are built and loaded by one of these; null when the file could
@@ -68,12 +65,19 @@ bool LoadRow(T*& pGlobal, const std::string& sPath, Failure nFailure, const char
   delete pGlobal;
   g_sLoadProblem.clear();
   pGlobal = make(sPath);
-  if (pGlobal != nullptr) return true;
-  const std::string sText = std::string(sMessage) + sPath;
-  const std::string sReason = sPath + ": " + FailureReason(sPath);
+  if (pGlobal != nullptr) {
+    // Loaded; the manifest catches what the format's checks cannot.
+    g_sLoadProblem = ManifestProblem(g_sDataPath, sPath);
+    if (g_sLoadProblem.empty()) return true;
+    Destroy(pGlobal);
+  }
+  // The last error carries the reason for a file that is there; a missing
+  // file is named alone.
+  const std::string sText = FileFailureMessage(sMessage, sPath, g_sLoadProblem);
+  const std::string sReason = sPath + ": " + FileProblem(sPath, g_sLoadProblem);
   switch (nFailure) {
     case kFatal:
-      WriteError(sText);
+      WriteError(sMessage + sPath);
       WriteError(sReason);
       SetLastErrorMessage(sText);
       return false;
@@ -84,12 +88,12 @@ bool LoadRow(T*& pGlobal, const std::string& sPath, Failure nFailure, const char
       SetLastErrorMessage(sText);
       return false;
     case kOptionalLog:
-      WriteLog(sText);
+      WriteLog(sMessage + sPath);
       WriteLog(sReason);
       SetLastErrorMessage(sText);
       return true;
     case kOptionalErr:
-      WriteError(sText);
+      WriteError(sMessage + sPath);
       WriteError(sReason);
       SetLastErrorMessage(sText);
       return true;
@@ -127,18 +131,17 @@ auto MakeContext = [](const std::string& p) {
   return pObject->Load(p.c_str(), false) ? pObject.release() : nullptr;
 };
 
-template <class T>
-void Destroy(T*& pObject) {
-  delete pObject;
-  pObject = nullptr;
-}
 }  // namespace
 
 bool LoadDataSet(const DataSetOptions& options) {
+  // The user dictionary and the sentiment tables hold what callers saved:
+  // when the configuration asks for them, starting without them would lose
+  // that silently.
   if (options.bUserDict) {
     CDictWriteScope writer;
-    LoadRow(g_pUserDict, DataFile("UserDict.pdat"), kOptionalLog, "Cannot open user dictionary ",
-            [](const std::string& p) { return Loaded<CTrie>(p); });
+    if (!LoadRow(g_pUserDict, DataFile("UserDict.pdat"), kFatal, "Cannot open user dictionary ",
+                 [](const std::string& p) { return Loaded<CTrie>(p); }))
+      return false;
   }
   if (options.bFieldDict) {
     LoadRow(g_pFieldDict, DataFile("FieldDict.pdat"), kOptionalLog, "Cannot open field dictionary ",
@@ -154,11 +157,10 @@ bool LoadDataSet(const DataSetOptions& options) {
       LoadRow(g_pGranPOS, DataFile("GranDict.pos"), kOptionalErr,
               "Cannot open Granularity dictionary POS data ", MakePOS);
   }
-  if (options.bSentiment) {
-    LoadRow(g_pSentiDict, DataFile("sentiment.pdat"), kOptionalErr, kCannotOpen, MakePDAT);
-    LoadRow(g_pSentiScore, DataFile("sentiment.ung"), kOptionalErr, kCannotOpen, MakeUnigram);
-    if (g_pSentiScore == nullptr) Destroy(g_pSentiDict);
-  }
+  if (options.bSentiment &&
+      (!LoadRow(g_pSentiDict, DataFile("sentiment.pdat"), kFatal, kCannotOpen, MakePDAT) ||
+       !LoadRow(g_pSentiScore, DataFile("sentiment.ung"), kFatal, kCannotOpen, MakeUnigram)))
+    return false;
   if (!LoadRow(g_pCharset, DataFile("charset.type"), kFatal, kCannotOpen,
                [](const std::string& p) -> CCharset* {
                  std::unique_ptr<CCharset> pCharset(new CCharset());

@@ -10,15 +10,17 @@
 // The path of a file in the data directory.
 std::string DataFilePath(const char* sName);
 
-// Writes the "cannot save" lines for sPath to the error log.
-void LogSaveFailure(const std::string& sPath);
+// Reports a failed save of sWhat (e.g. "user dictionary") to sPath: one
+// error-log line, which also becomes the last error message.
+void LogSaveFailure(const char* sWhat, const std::string& sPath);
 
 // Writes a group of files that belong together: each writer saves its file to
 // the path it is given (a temporary name next to the target), and only when
 // every one succeeded are they renamed onto their targets. On failure every
 // temporary file is removed, the targets are left as they were, the failure
-// is logged and the result is false.
+// is reported as a failed save of sWhat and the result is false.
 bool SaveFileGroup(
+    const char* sWhat,
     const std::vector<std::pair<std::string, std::function<bool(const char*)>>>& vecFiles);
 
 // Writes "Failed Open file " and the name to the error log.

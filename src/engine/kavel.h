@@ -165,8 +165,9 @@ KAVEL_INTERNAL const char* KAVEL_NWI_GetResult(bool bWeightOut = false);
 KAVEL_INTERNAL const char* KAVEL_NWI_GetKeyWordResult(int nMaxKeyLimit = 50,
                                                       bool bWeightOut = false);
 // first processor. Adds every new word of the batch to the user dictionary
-// as "word tag" and saves it once. Returns the number of words (0 when
-// stopped).
+// as "word tag" and saves it once. Returns the number of words; 0 when
+// stopped or when the save failed (the words stay in memory, the last error
+// message names the file).
 KAVEL_INTERNAL unsigned int KAVEL_NWI_Result2UserDict();
 
 // ---- User dictionaries and word queries ----

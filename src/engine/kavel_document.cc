@@ -115,7 +115,9 @@ unsigned int KAVEL_NWI_Result2UserDict() {
       if (word.word.find(' ') != std::string::npos) continue;
       if (AddUserEntry((word.word + " " + word.pos).c_str()) > 0) ++nAdded;
     }
-    KAVEL_SaveTheUsrDic();
+    // A failed save keeps the words in memory (a later call saves them) and
+    // reports 0, the last error message naming the file.
+    if (nAdded > 0 && KAVEL_SaveTheUsrDic() != 1) return 0;
     return nAdded;
   } catch (...) {
     return 0;

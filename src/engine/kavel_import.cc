@@ -150,7 +150,7 @@ unsigned int KAVEL_ImportUserDict(const char* sFilename, bool bOverwite) {
     pPOS->Import(vecEntries, pDict.get(), true);
     CWordList words(true, nullptr);
     words.Import(vecEntries, pDict.get(), false);
-    if (!SaveFileGroup({
+    if (!SaveFileGroup("field dictionary", {
             {DataFilePath("FieldDict.pdat"), [&](const char* p) { return pDict->Save(p); }},
             {DataFilePath("FieldDict.pos"), [&](const char* p) { return pPOS->Save(p); }},
             {DataFilePath("FieldDict.wordlist"), [&](const char* p) { return words.Save(p); }},
@@ -192,7 +192,7 @@ unsigned int KAVEL_ImportKeyBlackList(const char* sFilename, const char* sPOSBla
     }
     std::unique_ptr<CPDAT> pDict = BuildDictionary(vecEntries);
     if (!SaveFileGroup(
-            {{DataFilePath("KeyBlackList.pdat"), [&](const char* p) { return pDict->Save(p); }}}))
+            "keyword blacklist", {{DataFilePath("KeyBlackList.pdat"), [&](const char* p) { return pDict->Save(p); }}}))
       return 0;
     CPDAT* pOld = pDict.release();
     {

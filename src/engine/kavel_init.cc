@@ -11,6 +11,8 @@
 #include <string>
 
 #include "base/config_reader.h"
+#include "base/data_manifest.h"
+#include "base/file_problem.h"
 #include "base/last_error.h"
 #include "base/log.h"
 #include "base/read_file.h"
@@ -21,6 +23,7 @@
 #include "engine/data_set.h"
 #include "engine/engine_state.h"
 #include "engine/kavel.h"
+#include "engine/start_checks.h"
 #include "segment/engine_globals.h"
 #include "system/main_system.h"
 
@@ -54,8 +57,11 @@ bool ApplyConfiguration(const char* sConfig, int encode, DataSetOptions& options
   g_nEncodeType = (encode >= -1 && encode <= 4) ? encode : 0;
   if (g_nEncodeType == -1) {
     const std::string sModel = g_sDataPath + "/CodeTrans.model";
-    if (CodeTrans_Initialize(sModel.c_str()) != 0) {
-      const std::string sText = "Fail read encoding recognition file " + sModel;
+    std::string sProblem;
+    if (CodeTrans_Initialize(sModel.c_str()) != 0 ||
+        !(sProblem = ManifestProblem(g_sDataPath, sModel)).empty()) {
+      const std::string sText =
+          FileFailureMessage("Fail read encoding recognition file ", sModel, sProblem);
       WriteError(sText);
       SetLastErrorMessage(sText);
       return false;
@@ -63,9 +69,11 @@ bool ApplyConfiguration(const char* sConfig, int encode, DataSetOptions& options
   } else if (g_nEncodeType >= 1) {
     g_pCodeTranslator = new CCodeTran(g_sDataPath.c_str(), g_nEncodeType);
     if (g_pCodeTranslator->GetStatus() != 1) {
+      const std::string& sFile = g_pCodeTranslator->GetFailedFile();
+      SetLastErrorMessage(FileFailureMessage("Cannot open encoding table ", sFile,
+                                             ManifestProblem(g_sDataPath, sFile)));
       delete g_pCodeTranslator;
       g_pCodeTranslator = nullptr;
-      SetLastErrorMessage("Cannot open the encoding tables in " + g_sDataPath);
       return false;
     }
   }
@@ -111,6 +119,14 @@ bool StartUp(const char* sInitDirPath, int encode) {
     SetLastErrorMessage("Cannot Open Configure file " + sConfigFile);
     return false;
   }
+  const std::string sProblem = ConfigurationProblem(sText);
+  if (!sProblem.empty()) {
+    const std::string sMessage = "Damaged configuration file " + sConfigFile + ": " + sProblem;
+    WriteError(sMessage);
+    SetLastErrorMessage(sMessage);
+    return false;
+  }
+  RemoveStaleTemporaryFiles(g_sDataPath);
   DataSetOptions options;
   if (!ApplyConfiguration(sText.c_str(), encode, options)) return false;
   if (!LoadDataSet(options)) return false;

@@ -50,7 +50,7 @@ int KAVEL_SaveTheUsrDic() {
     if (g_pUserDict == nullptr) return 0;
     const std::string sPath = DataFilePath("UserDict.pdat");
     if (g_pUserDict->Save(sPath.c_str())) return 1;
-    LogSaveFailure(sPath);
+    LogSaveFailure("user dictionary", sPath);
     return 0;
   } catch (...) {
     return 0;

@@ -66,7 +66,7 @@ unsigned int KAVEL_ImportUserWords(const char* sFilename, bool bOverwrite) {
   }
   const std::string sPath = DataFilePath("UserDict.pdat");
   if (g_pUserDict == nullptr || !g_pUserDict->Save(sPath.c_str())) {
-    LogSaveFailure(sPath);
+    LogSaveFailure("user dictionary", sPath);
     SetLastErrorMessage(g_pUserDict == nullptr ? std::string("no words in ") + sFilename
                                                : "cannot save the user dictionary " + sPath);
     if (bOverwrite) {

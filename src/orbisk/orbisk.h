@@ -72,10 +72,14 @@ OB_API const char* OB_Batch_GetResult(bool bWeightOut);
 
 /* Adds every new word of the batch to the user dictionary as the word, a
  * blank and its tag, saves "UserDict.pdat" in the data directory and returns
- * the number of words added. Words holding a blank are left out. */
+ * the number of words added. Words holding a blank are left out. When the
+ * save fails the result is 0 and OB_GetLastErrorMsg says which file could not
+ * be saved; the words stay in the user dictionary in memory, in use by this
+ * process, and a later call saves them again. */
 OB_API unsigned int OB_Result2UserDict(void);
 
-/* The text of the last failure of OB_Init. */
+/* The text of the last failure: of OB_Init, or the file a failed
+ * OB_Result2UserDict could not save. */
 OB_API const char* OB_GetLastErrorMsg(void);
 
 #ifdef __cplusplus

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/data_manifest.h"
+#include "base/last_error.h"
 #include "base/line_reader.h"
 #include "base/log.h"
 #include "encoding/code_tran.h"
@@ -26,8 +28,9 @@ std::string TemporaryName(const std::string& sPath) {
 }
 
 void ReportSaveFailure(const std::string& sPath) {
-  WriteError("Cannot Save user dictionary  ");
-  WriteError(sPath);
+  const std::string sText = "Cannot Save sentiment tables " + sPath;
+  SetLastErrorMessage(sText);
+  WriteError(sText);
 }
 
 }  // namespace
@@ -94,6 +97,13 @@ unsigned int BuildSentimentTables(const char* sFilename, const std::string& sDir
     remove(sScoreTemp.c_str());
     ReportSaveFailure(sScorePath);
     return 0;
+  }
+  // The manifest follows the new tables, or the next start would take them
+  // for damaged ones.
+  if (!UpdateManifestEntry(sDir, sDictPath) || !UpdateManifestEntry(sDir, sScorePath)) {
+    const std::string sText = std::string("Cannot Save data set manifest ") + sDir + "/" + kManifestName;
+    SetLastErrorMessage(sText);
+    WriteError(sText);
   }
   pDict = std::move(pNewDict);
   pScore = std::move(pNewScore);

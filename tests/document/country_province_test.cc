@@ -114,10 +114,11 @@ TEST(SmallGazetteerTest, AMissingFileLoadsNothing) {
   EXPECT_EQ(std::string(GetLastErrorMessage()), "Cannot open file " + dir.Path("Data/location.map"));
   EXPECT_TRUE(g_pLocationDict == nullptr && g_pLocationWordList == nullptr &&
               g_pLocationMap == nullptr && g_pLocationUnigram == nullptr);
-  // The first file only writes the error log.
+  // The first file too names itself.
   SetLastErrorMessage("");
   EXPECT_EQ(CountryDetect_Init((dir.Dir() + "/absent").c_str()), 0);
-  EXPECT_EQ(std::string(GetLastErrorMessage()), "");
+  EXPECT_EQ(std::string(GetLastErrorMessage()),
+            "Cannot open file " + dir.Dir() + "/absent/Data/location.pdat");
   EXPECT_EQ(CountryDetect_Init(nullptr), 0);
 }
 

@@ -23,7 +23,8 @@ inline bool Exists(const std::string& sPath) {
 }
 
 // Links every file of the real data set into sData (and its "English"
-// subdirectory) except "Configure.xml" and those named in sOmit ("|name|"
+// subdirectory) except "Configure.xml", the manifest (tests put their own
+// files in place of the built ones) and those named in sOmit ("|name|"
 // entries). False when the data set is not built.
 inline bool LinkDataSet(const std::string& sData, const std::string& sOmit = "") {
   const std::string sReal = RealDataDir();
@@ -36,7 +37,9 @@ inline bool LinkDataSet(const std::string& sData, const std::string& sOmit = "")
     if (pDir == nullptr) return false;
     while (dirent* pEntry = readdir(pDir)) {
       const std::string sName = pEntry->d_name;
-      if (sName == "." || sName == ".." || sName == "English" || sName == "Configure.xml") continue;
+      if (sName == "." || sName == ".." || sName == "English" || sName == "Configure.xml" ||
+          sName == "DataSet.manifest")
+        continue;
       if (sOmit.find("|" + sName + "|") != std::string::npos) continue;
       if (symlink((sFrom + "/" + sName).c_str(), (sTo + "/" + sName).c_str()) != 0) {
         closedir(pDir);

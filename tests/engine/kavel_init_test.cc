@@ -96,7 +96,8 @@ TEST_F(StartUpTest, TaggingWithoutTagSetIsRejected) {
   WriteConfig("<Tagger>on</Tagger><Person>off</Person>");
   if (!LinkRealData()) GTEST_SKIP() << "data set not built";
   EXPECT_EQ(KAVEL_Init(m_sRoot.c_str(), 0, nullptr), 0);
-  EXPECT_EQ(KAVEL_GetLastErrorMsg(), "Cannot open file " + m_sData + "/");
+  EXPECT_EQ(KAVEL_GetLastErrorMsg(),
+            "Cannot open file " + m_sData + "/: Configure.xml has no TagSet item");
   EXPECT_EQ(g_pCoreDict, nullptr);
   EXPECT_EQ(g_ppPOSmap, nullptr);
 }
@@ -117,8 +118,12 @@ TEST_F(StartUpTest, FatalAndOptionalFiles) {
       // Without tagging and person names their files are not needed.
       {"|KAVEL.map|CoreDict.pos|nr.fsa|", "<Tagger>off</Tagger><Person>off</Person>", 1, nullptr,
        nullptr},
-      // An optional dictionary that is missing leaves a message only.
-      {"|UserDict.pdat|", kFullConfig, 1, "Cannot open user dictionary ", "UserDict.pdat"},
+      // A user dictionary the configuration asks for holds saved words.
+      {"|UserDict.pdat|", kFullConfig, 0, "Cannot open user dictionary ", "UserDict.pdat"},
+      {"|sentiment.ung|", kFullConfig, 0, "Cannot open file ", "sentiment.ung"},
+      // Without the user dictionary and sentiment their files are not needed.
+      {"|UserDict.pdat|sentiment.pdat|sentiment.ung|", "<TagSet>KAVEL.map</TagSet>", 1, nullptr,
+       nullptr},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sOmit);
@@ -242,7 +247,6 @@ TEST_F(StartUpTest, DamagedTagSetsAndCharsetAreRefusedWithTheReason) {
       {"charset.type", sOnes, nullptr, "damaged: entry count outside"},
       {"charset.type", sCharset.substr(0, 100), nullptr, "damaged: size"},
       {"KAVEL.map", sMap, "<TagSet>charset.type</TagSet>", "charset.type: damaged: it lists"},
-      {"KAVEL.map", sMap, "<TagSet>KAVEL.map<Tagger>on</Tagger>", "has no closing tag"},
       {"KAVEL.map", sMap, "<Tagger>on</Tagger>", "Configure.xml has no TagSet item"},
       {"PKU.map", "", "<TagSet>KAVEL.map</TagSet><Tagger>on</Tagger>", "tags, 109 expected"},
   };
@@ -265,5 +269,102 @@ TEST_F(StartUpTest, DamagedTagSetsAndCharsetAreRefusedWithTheReason) {
   EXPECT_EQ(KAVEL_Init(m_sRoot.c_str(), 0, nullptr), 0);
   EXPECT_NE(ReadFileText(LogFileName(m_sRoot.c_str(), true, time(nullptr))).find("PKU.map: missing"),
             std::string::npos);
+}
+
+// Files that are there but cannot be used fail the start, and the last error
+// names the file and says what is wrong with it; so does a configuration cut
+// short or with an item left open.
+TEST_F(StartUpTest, DamagedFilesAndConfigurationAreRefusedNamingTheFile) {
+  const std::string sReal = RealDataDir();
+  if (!Exists(sReal + "/UserDict.pdat")) GTEST_SKIP() << "data set not built";
+  const std::string sUser = ReadFileText(sReal + "/UserDict.pdat");
+  std::string sNoise(64, '\0');
+  for (size_t k = 0; k < sNoise.size(); ++k) sNoise[k] = static_cast<char>(k * 97 + 13);
+  const std::string sConfig = kFullConfig;
+  const struct Case {
+    const char* sFile;  // replaced by sBytes
+    std::string sBytes;
+    int nEncoding;
+    std::string sMessage;  // the start of the last error; the data path stands for "@"
+  } cases[] = {
+      {"UserDict.pdat", sUser.substr(0, sUser.size() / 2), 0,
+       "Cannot open user dictionary @/UserDict.pdat: damaged"},
+      {"UserDict.pdat", "", 0, "Cannot open user dictionary @/UserDict.pdat: damaged: the file is empty"},
+      {"sentiment.pdat", sNoise, 0, "Cannot open file @/sentiment.pdat: damaged"},
+      {"sentiment.ung", sNoise, 0, "Cannot open file @/sentiment.ung: damaged"},
+      {"CoreDict.unig", "", 0, "Cannot open file @/CoreDict.unig: damaged"},
+      {"UTF8.pdat", sNoise, 1, "Cannot open encoding table @/UTF8.pdat: damaged"},
+      {"CodeTrans.model", sNoise, -1, "Fail read encoding recognition file @/CodeTrans.model: damaged"},
+      {"Configure.xml", sConfig.substr(0, sConfig.size() / 2), 0,
+       "Damaged configuration file @/Configure.xml: the Configure item has no closing tag"},
+      {"Configure.xml", "<Log>on<TagSet>KAVEL.map</TagSet>", 0,
+       "Damaged configuration file @/Configure.xml: the Log item has no closing tag"},
+      {"Configure.xml", "<TagSet>KAVEL.map<Tagger>on</Tagger>", 0,
+       "Damaged configuration file @/Configure.xml: the TagSet item has no closing tag"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sMessage);
+    ASSERT_EQ(system(("rm -rf '" + m_sData + "' && mkdir '" + m_sData + "'").c_str()), 0);
+    WriteConfig(kFullConfig);
+    ASSERT_TRUE(LinkRealData("|" + std::string(c.sFile) + "|"));
+    std::ofstream(m_sData + "/" + c.sFile, std::ios::binary) << c.sBytes;
+    EXPECT_EQ(KAVEL_Init(m_sRoot.c_str(), c.nEncoding, nullptr), 0);
+    std::string sExpected = c.sMessage;
+    sExpected.replace(sExpected.find('@'), 1, m_sData);
+    EXPECT_EQ(std::string(KAVEL_GetLastErrorMsg()).substr(0, sExpected.size()), sExpected)
+        << KAVEL_GetLastErrorMsg();
+  }
+}
+
+// Temporary files that a save left behind when its process died are removed
+// at start-up; those of a running process, and other files, stay.
+TEST_F(StartUpTest, StaleTemporaryFilesOfSavesAreRemoved) {
+  WriteConfig(kFullConfig);
+  if (!LinkRealData()) GTEST_SKIP() << "data set not built";
+  const std::string sRunning = std::to_string(getppid());
+  const char* kStale[] = {"UserDict.pdat.tmp999999999-0", "FieldDict.pdat.saving999999999",
+                          "sentiment.list.tmp999999999-3_unigram_export.txt"};
+  const std::string kKept[] = {"UserDict.pdat.tmp" + sRunning + "-0", "notes.tmp",
+                               "UserDict.pdat.tmp12-x"};
+  for (const char* sName : kStale) std::ofstream(m_sData + "/" + sName) << "part";
+  for (const std::string& sName : kKept) std::ofstream(m_sData + "/" + sName) << "part";
+  ASSERT_EQ(KAVEL_Init(m_sRoot.c_str(), 0, nullptr), 1) << KAVEL_GetLastErrorMsg();
+  for (const char* sName : kStale) EXPECT_FALSE(Exists(m_sData + "/" + sName)) << sName;
+  for (const std::string& sName : kKept) EXPECT_TRUE(Exists(m_sData + "/" + sName)) << sName;
+}
+
+// Bytes overwritten in place keep a file loadable; the manifest of the data
+// set catches them and the start fails naming the file. Without a manifest
+// nothing is checked.
+TEST_F(StartUpTest, ManifestCatchesFilesChangedInPlace) {
+  const std::string sReal = RealDataDir();
+  if (!Exists(sReal + "/DataSet.manifest")) GTEST_SKIP() << "data set not built";
+  for (const char* sFile : {"CoreDict.unig", "charset.type", "English/English.ung", "sentiment.ung"}) {
+    SCOPED_TRACE(sFile);
+    for (bool bManifest : {true, false}) {
+      ASSERT_EQ(system(("rm -rf '" + m_sData + "' && mkdir '" + m_sData + "'").c_str()), 0);
+      WriteConfig(kFullConfig);
+      const std::string sName = std::string(sFile).substr(std::string(sFile).rfind('/') + 1);
+      ASSERT_TRUE(LinkRealData("|" + sName + "|"));
+      if (bManifest) {
+        ASSERT_EQ(symlink((sReal + "/DataSet.manifest").c_str(), (m_sData + "/DataSet.manifest").c_str()), 0);
+      }
+      std::string sBytes = ReadFileText(sReal + "/" + sFile);
+      ASSERT_GT(sBytes.size(), 64u);
+      // Counts far in a table, where a format check cannot tell them wrong.
+      for (size_t k = sBytes.size() - 40; k < sBytes.size() - 8; ++k) sBytes[k] ^= 0x01;
+      std::ofstream(m_sData + "/" + sFile, std::ios::binary) << sBytes;
+      const int nStarted = KAVEL_Init(m_sRoot.c_str(), 0, nullptr);
+      if (bManifest) {
+        EXPECT_EQ(nStarted, 0);
+        EXPECT_EQ(KAVEL_GetLastErrorMsg(), "Cannot open file " + m_sData + "/" + sFile +
+                                               ": damaged: its checksum differs from the data "
+                                               "set's manifest");
+      } else {
+        EXPECT_EQ(nStarted, 1) << KAVEL_GetLastErrorMsg();
+      }
+      KAVEL_Exit();
+    }
+  }
 }
 }  // namespace

@@ -1,14 +1,13 @@
 // User words, the field dictionary, the keyword blacklist, the tag-set choice
 // and the word queries, through the engine interface.
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "common/failing_writes.h"
 #include "engine/engine_fixture.h"
 #include "lexicon/pdat.h"
 #include "lexicon/trie.h"
@@ -54,30 +53,6 @@ TEST_F(UserDictTest, SavedWordsComeBackAfterRestart) {
   EXPECT_TRUE(Contains(Process(kNewWordText), "凯维智能/nz"));
 }
 
-// The data directory refuses writes: made read-only, and (since the
-// superuser writes regardless) with the file size limited to nothing.
-class FailingWrites {
- public:
-  explicit FailingWrites(const std::string& sDir) : m_sDir(sDir) {
-    chmod(m_sDir.c_str(), 0555);
-    getrlimit(RLIMIT_FSIZE, &m_limit);
-    struct rlimit none = m_limit;
-    none.rlim_cur = 0;
-    m_pOldHandler = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &none);
-  }
-  ~FailingWrites() {
-    setrlimit(RLIMIT_FSIZE, &m_limit);
-    signal(SIGXFSZ, m_pOldHandler);
-    chmod(m_sDir.c_str(), 0755);
-  }
-
- private:
-  std::string m_sDir;
-  struct rlimit m_limit;
-  void (*m_pOldHandler)(int);
-};
-
 TEST_F(UserDictTest, FailedSavesKeepTheWordsInUseAndTheOldFiles) {
   ASSERT_EQ(KAVEL_AddUserWord("凯维智能 nz"), 1);
   ASSERT_EQ(KAVEL_SaveTheUsrDic(), 1);
@@ -95,10 +70,17 @@ TEST_F(UserDictTest, FailedSavesKeepTheWordsInUseAndTheOldFiles) {
   const std::string sOther = TextFile("field2.txt", "新光电所 nt\n");
   const std::string sBlack2 = TextFile("black2.txt", "产品\n");
   {
+    // Each failure says what could not be saved, and where.
     FailingWrites failing(m_sData);
     EXPECT_EQ(KAVEL_SaveTheUsrDic(), 0);
+    EXPECT_EQ(KAVEL_GetLastErrorMsg(),
+              "Cannot Save user dictionary " + DataFile("UserDict.pdat"));
     EXPECT_EQ(KAVEL_ImportUserDict(sOther.c_str(), false), 0u);
+    EXPECT_EQ(KAVEL_GetLastErrorMsg(),
+              "Cannot Save field dictionary " + DataFile("FieldDict.pdat"));
     EXPECT_EQ(KAVEL_ImportKeyBlackList(sBlack2.c_str(), nullptr), 0u);
+    EXPECT_EQ(KAVEL_GetLastErrorMsg(),
+              "Cannot Save keyword blacklist " + DataFile("KeyBlackList.pdat"));
   }
   EXPECT_EQ(ReadAll(DataFile("UserDict.pdat")), sOldUser);
   EXPECT_EQ(ReadAll(DataFile("FieldDict.pdat")), sOldField);

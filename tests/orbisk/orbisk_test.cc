@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/failing_writes.h"
 #include "common/test_files.h"
 #include "orbisk/orbisk.h"
 #include "system/data_dir.h"
@@ -107,6 +108,28 @@ TEST_F(OrbiskTest, BatchResultBecomesUserWordsThatARestartLoads) {
 
   // After a restart the three words are user words: single words of the
   // text, so no longer new.
+  ASSERT_EQ(OB_Init(m_dir.Dir().c_str(), 1, nullptr), 1);
+  EXPECT_STREQ(OB_GetNewWords(kThreeNewWords, 10, false), "");
+}
+
+// A save that fails reports 0 and the file; the words stay in use, and the
+// next call, once writes work again, saves them.
+TEST_F(OrbiskTest, FailedSaveOfTheBatchWordsIsReportedAndTheWordsKept) {
+  ASSERT_EQ(OB_Init(m_dir.Dir().c_str(), 1, nullptr), 1);
+  ASSERT_EQ(OB_Batch_Start(), 1);
+  EXPECT_GT(OB_Batch_AddMem(kThreeNewWords), 0ul);
+  EXPECT_EQ(OB_Batch_Complete(), 1);
+  const std::string sUserDict = m_dir.Path("Data/UserDict.pdat");
+  const std::string sOld = ReadAll(sUserDict);
+  {
+    FailingWrites failing(m_dir.Path("Data"));
+    EXPECT_EQ(OB_Result2UserDict(), 0u);
+  }
+  EXPECT_EQ(OB_GetLastErrorMsg(), "Cannot Save user dictionary " + sUserDict);
+  EXPECT_EQ(ReadAll(sUserDict), sOld);
+  EXPECT_STREQ(OB_GetNewWords(kThreeNewWords, 10, false), "");  // user words now
+  EXPECT_EQ(OB_Result2UserDict(), 3u);
+  ASSERT_TRUE(OB_Exit());
   ASSERT_EQ(OB_Init(m_dir.Dir().c_str(), 1, nullptr), 1);
   EXPECT_STREQ(OB_GetNewWords(kThreeNewWords, 10, false), "");
 }

@@ -80,4 +80,56 @@ TEST_F(KavelWordsTest, ExitCodes) {
   EXPECT_NE(run.sOut.find("n_new"), std::string::npos);
   EXPECT_EQ(Words("keywords " + m_dir.Path("news.txt") + " > /dev/full").nStatus, 1);
 }
+
+// A NUL byte is a blank and UTF-16 with a byte-order mark is text: the words
+// after them count as in the plain UTF-8 text.
+TEST_F(KavelWordsTest, NulBytesAndUtf16AreText) {
+  const std::string sPlain = Words("keywords -n 5 " + m_dir.Path("news.txt")).sOut;
+  ASSERT_NE(sPlain.find("配送"), std::string::npos) << sPlain;
+  std::string sNul = kNews;
+  sNul.replace(sNul.find('\n'), 1, std::string("\0", 1));
+  WriteAll(m_dir.Path("nul.txt"), "x" + std::string("\0", 1) + sNul);
+  // UTF-16 in both byte orders, built from the UTF-8 text.
+  std::string sLittle = "\xFF\xFE", sBig = "\xFE\xFF";
+  for (size_t i = 0; i < sizeof(kNews) - 1;) {
+    const unsigned char c = static_cast<unsigned char>(kNews[i]);
+    unsigned u = c;
+    int nMore = 0;
+    if (c >= 0xE0) u = c & 0x0F, nMore = 2;
+    else if (c >= 0xC0) u = c & 0x1F, nMore = 1;
+    for (int k = 1; k <= nMore; ++k) u = (u << 6) | (kNews[i + k] & 0x3F);
+    i += 1 + nMore;
+    sLittle += static_cast<char>(u & 0xFF);
+    sLittle += static_cast<char>(u >> 8);
+    sBig += static_cast<char>(u >> 8);
+    sBig += static_cast<char>(u & 0xFF);
+  }
+  WriteAll(m_dir.Path("le.txt"), sLittle);
+  WriteAll(m_dir.Path("be.txt"), sBig);
+  for (const char* sName : {"le.txt", "be.txt"}) {
+    EXPECT_EQ(Words(std::string("keywords -n 5 ") + m_dir.Path(sName)).sOut, sPlain) << sName;
+  }
+  const ProgramRun nul = Words("keywords -n 5 " + m_dir.Path("nul.txt"));
+  EXPECT_EQ(nul.nStatus, 0);
+  EXPECT_NE(nul.sOut.find("配送"), std::string::npos) << nul.sOut;
+  const ProgramRun batch = Words("batch " + m_dir.Path("nul.txt"));
+  EXPECT_NE(batch.sOut.find("折叠屏手机"), std::string::npos) << batch.sOut;
+}
+
+// Bytes that are not UTF-8 become blank stand-ins, which are never keywords,
+// new words or a summary of their own.
+TEST_F(KavelWordsTest, StandInsForInvalidBytesAreNeverResults) {
+  const std::string sText = "\xFD\xFF\xFE " + std::string(kNews) + "\xFF\xFF\xFF\xFF \xFE\xFE\n";
+  WriteAll(m_dir.Path("bad.txt"), sText);
+  for (const char* sCommand : {"keywords -n -1", "newwords -n -1", "batch -n -1"}) {
+    const std::string sOut = Words(std::string(sCommand) + " " + m_dir.Path("bad.txt")).sOut;
+    SCOPED_TRACE(sCommand);
+    EXPECT_FALSE(sOut.empty());
+    EXPECT_EQ(sOut.find(" /"), std::string::npos) << sOut;
+    EXPECT_NE(sOut[0], ' ') << sOut;
+  }
+  // A budget the stand-ins alone would fill.
+  const std::string sSummary = Words("summary -l 4 " + m_dir.Path("bad.txt")).sOut;
+  EXPECT_NE(sSummary.find_first_not_of(" \n"), std::string::npos) << sSummary;
+}
 }  // namespace

@@ -299,6 +299,10 @@ TEST_F(SentimentImportTest, ReplacesTheTablesAndKeepsThemOnFailure) {
   EXPECT_GT(VT_ComputeSentimentDoc(kMeeting), 0);  // a later line wins: 7
   EXPECT_EQ(VT_ComputeSentimentDoc(kClean), 0);    // the old words are gone
   EXPECT_NE(ReadAll(m_dir.Path("Data/sentiment.pdat")), sOldTable);
+  // The manifest follows the saved tables: a restart takes them.
+  VT_Exit();
+  ASSERT_EQ(VT_Init(m_dir.Dir().c_str(), 1, nullptr), 1) << VT_GetLastErrMsg();
+  EXPECT_GT(VT_ComputeSentimentDoc(kMeeting), 0);
   EXPECT_EQ(VT_ImportSentimentDict(m_dir.Path("absent.txt").c_str()), 0u);
   EXPECT_GT(VT_ComputeSentimentDoc(kMeeting), 0);
 
@@ -308,10 +312,22 @@ TEST_F(SentimentImportTest, ReplacesTheTablesAndKeepsThemOnFailure) {
   fs::rename(m_dir.Path("Data"), m_dir.Path("Moved"));
   WriteAll(m_dir.Path("other.txt"), "干净 3\n");
   EXPECT_EQ(VT_ImportSentimentDict(m_dir.Path("other.txt").c_str()), 0u);
+  EXPECT_EQ(std::string(VT_GetLastErrMsg()).rfind("Cannot Save sentiment tables " + m_dir.Path("Data/sentiment.pdat"), 0), 0u)
+      << VT_GetLastErrMsg();
   EXPECT_GT(VT_ComputeSentimentDoc(kMeeting), 0);
   EXPECT_EQ(VT_ComputeSentimentDoc(kClean), 0);
   EXPECT_EQ(ReadAll(m_dir.Path("Moved/sentiment.ung")), sSaved);
   VT_Exit();
+}
+
+// A damaged gazetteer file stops the start, and the message names it.
+TEST_F(SentimentImportTest, DamagedGazetteerIsNamed) {
+  const std::string sPath = m_dir.Path("Data/location.pdat");
+  fs::remove(sPath);
+  WriteAll(sPath, std::string(64, '\x5a'));
+  EXPECT_EQ(VT_Init(m_dir.Dir().c_str(), 1, nullptr), 0);
+  EXPECT_EQ(std::string(VT_GetLastErrMsg()).rfind("Cannot open file " + sPath + ": damaged", 0), 0u)
+      << VT_GetLastErrMsg();
 }
 
 // Analyses running while the tables are replaced finish on the tables they

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/failing_writes.h"
 #include "common/test_files.h"
 
 namespace {
@@ -44,8 +45,8 @@ TEST(VantrelSampleTest, StatusesAndMessages) {
   const Case kCases[] = {
       {"", -1, std::string("Usage: ") + VANTREL_SAMPLE_PROGRAM + " [data_path] [input_file]\n"},
       {sData, -1, std::string("Usage: ") + VANTREL_SAMPLE_PROGRAM + " [data_path] [input_file]\n"},
-      // The first gazetteer file only writes the error log: an empty line.
-      {dir.Path("nothing") + " " + dir.Path("text.txt"), 1, "\n"},
+      {dir.Path("nothing") + " " + dir.Path("text.txt"), 1,
+       "Cannot open file " + dir.Path("nothing") + "/Data/location.pdat\n"},
       {sData + " " + dir.Path("missing.txt"), 2,
        "Success!\nRead File " + dir.Path("missing.txt") + " FAILED!\n"},
       {sData + " " + dir.Path("empty.txt"), 2,
@@ -90,6 +91,19 @@ TEST(VantrelSampleTest, WritesEveryElementNextToTheInput) {
   EXPECT_NE(sOrgs.find("国家统计局#"), std::string::npos) << sOrgs;
   EXPECT_NE(sOrgs.find("中国人民银行#"), std::string::npos) << sOrgs;
   EXPECT_EQ(sResult.back(), '\n');
+
+  // A write that fails part-way leaves the previous result whole and no
+  // temporary file, and reports the failure only.
+  {
+    FailingWrites failing(dir.Dir(), 100);
+    const SampleRun failed = RunSample(std::string(KAVEL_BINARY_DIR) + " " + sInput);
+    EXPECT_EQ(failed.nStatus, 3);
+    EXPECT_EQ(failed.sOutput, "Success!\nRead File " + sInput + " success!\nWrite File " + sInput +
+                                  "_Vantrel.txt FAILED!\n");
+  }
+  EXPECT_EQ(ReadAll(sInput + "_Vantrel.txt"), sResult);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()),
+                          std::filesystem::directory_iterator()), 2);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <json/json.h>
 
 #include "engine/kavel.h"
+#include "programs/kavel_words/input_text.h"
 #include "programs/program_support/data_dir.h"
 #include "programs/program_support/options.h"
 #include "programs/program_support/user_words.h"
@@ -153,27 +154,6 @@ int ParseOptions(int argc, char** argv, Options& options, std::string& sError) {
   return 0;
 }
 
-// The whole content of a file or of standard input ("-"); false when it
-// cannot be read. Text after a NUL byte cannot reach the engine and is cut.
-bool ReadInput(const std::string& sName, std::string& sText) {
-  std::ostringstream out;
-  if (sName == "-") {
-    out << std::cin.rdbuf();
-  } else {
-    FILE* fp = fopen(sName.c_str(), "rb");
-    if (fp == nullptr) return false;
-    char sBuf[65536];
-    size_t n = 0;
-    while ((n = fread(sBuf, 1, sizeof(sBuf), fp)) > 0) out.write(sBuf, n);
-    const bool bError = ferror(fp) != 0;
-    fclose(fp);
-    if (bError) return false;
-  }
-  sText = out.str();
-  sText.resize(strnlen(sText.c_str(), sText.size()));
-  return true;
-}
-
 // Writes one result: the engine's text, or a JSON object naming the input.
 bool WriteResult(const Options& options, const std::string& sName, const char* sResult) {
   if (sResult == nullptr) sResult = "";
@@ -221,14 +201,16 @@ int Run(const Options& options) {
     fprintf(stderr, "kavel-words: cannot read %s\n", sName.c_str());
   };
   const bool bJsonEngine = options.bJson;
+  const bool bUtf16 = options.nEncoding == 1 || options.nEncoding == -1;
   if (options.command == Command::kBatch) {
     KAVEL_NWI_Start();
     std::string sText;
     for (const std::string& sName : options.vecFiles) {
-      if (sName == "-") {
-        if (ReadInput(sName, sText)) KAVEL_NWI_AddMem(sText.c_str());
-        else bAllRead = false;
-      } else if (KAVEL_NWI_AddFile(sName.c_str()) == 0) {
+      // Every input is read here, as for the other commands, so that NUL
+      // bytes and UTF-16 are treated alike.
+      if (ReadInputText(sName, bUtf16, sText)) {
+        KAVEL_NWI_AddMem(sText.c_str());
+      } else {
         Fail(sName);
         bAllRead = false;
       }
@@ -242,7 +224,7 @@ int Run(const Options& options) {
   }
   for (const std::string& sName : options.vecFiles) {
     std::string sText;
-    if (!ReadInput(sName, sText)) {
+    if (!ReadInputText(sName, bUtf16, sText)) {
       Fail(sName);
       bAllRead = false;
       continue;

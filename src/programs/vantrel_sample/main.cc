@@ -8,6 +8,7 @@
 // could not start; 2 the input could not be read or is empty; 3 the result
 // file could not be created or written.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,22 +85,28 @@ int main(int argc, char* argv[]) {
   }
   printf("Read File %s success!\n", argv[2]);
 
+  // The result goes to a temporary file first and replaces the previous one
+  // only when every byte is written, so a failed write leaves it as it was.
   const std::string sResult = std::string(argv[2]) + "_Vantrel.txt";
-  FILE* fp = fopen(sResult.c_str(), "wt");
+  const std::string sTemp = sResult + ".tmp" + std::to_string(static_cast<long>(getpid()));
+  FILE* fp = fopen(sTemp.c_str(), "wb");
   if (fp == nullptr) {
+    VT_Exit();
     printf("Write File %s FAILED!\n", sResult.c_str());
     return 3;
   }
-  printf("Write File %s success!\n", sResult.c_str());
 
   DOC_PARSER_HANDLE handle = VT_ParseDocE(sText.c_str(), "a#v#gms", true, kEveryElement);
   bool bWritten = WriteResult(fp, argv[2], sText, handle);
   VT_ReleaseHandle(handle);
   VT_Exit();
+  bWritten = fflush(fp) == 0 && bWritten;
   bWritten = fclose(fp) == 0 && bWritten;
-  if (!bWritten) {
+  if (!bWritten || rename(sTemp.c_str(), sResult.c_str()) != 0) {
+    remove(sTemp.c_str());
     printf("Write File %s FAILED!\n", sResult.c_str());
     return 3;
   }
+  printf("Write File %s success!\n", sResult.c_str());
   return 0;
 }
