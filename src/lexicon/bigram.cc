@@ -117,6 +117,12 @@ CBigram::group_t CBigram::GetGroup(int handle1) const {
   if (entry.start < 0 || entry.end < entry.start) return group;
   group.start = entry.start;
   group.count = entry.end - entry.start + 1;
+  // The pairs or the filter bits will be read next: start loading them.
+  if (group.count > 2 * kSampleStep) {
+    __builtin_prefetch(&m_vecFilter[FilterBit(group.start, group.count, 0) >> 6]);
+  } else {
+    __builtin_prefetch(&m_pData[group.start]);
+  }
   return group;
 }
 

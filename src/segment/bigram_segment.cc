@@ -21,7 +21,7 @@ CSegment::~CSegment() = default;
 
 size_t CSegment::GetReservedSize() const {
   return m_vecWords.capacity() + m_vecWeight.capacity() + m_vecNext.capacity() + m_vecSlotBase.capacity() +
-         m_vecRight.capacity();
+         m_vecRight.capacity() + m_vecGroup.capacity();
 }
 
 // The two halves of the smoothed probability that depend on one word only;
@@ -68,11 +68,22 @@ int CSegment::BiSegment(word_t** pWordGraph, int nLength, int* pWordCounter, int
   for (int j = 0; j < pWordCounter[nLength - 1]; j++)
     m_vecRight[m_vecSlotBase[nLength - 1] + j] = RightTerm(pWordGraph[nLength - 1][j]);
 
+  // The tables are read for every node before the scoring: the lookups of
+  // different words do not wait for each other, so their cache misses overlap.
+  m_vecGroup.resize(nNodes);
   for (int i = nLength - 2; i >= 0; i--) {
     if (pWordGraph[i] == nullptr) continue;
     for (int j = 0; j < pWordCounter[i]; j++) {
       word_t& w = pWordGraph[i][j];
       w.value = m_pUnigram != nullptr ? m_pUnigram->GetFreq(w.handle) : 0;
+      m_vecGroup[m_vecSlotBase[i] + j] = m_pBigram != nullptr ? m_pBigram->GetGroup(w.handle) : CBigram::group_t();
+    }
+  }
+
+  for (int i = nLength - 2; i >= 0; i--) {
+    if (pWordGraph[i] == nullptr) continue;
+    for (int j = 0; j < pWordCounter[i]; j++) {
+      word_t& w = pWordGraph[i][j];
       m_vecRight[m_vecSlotBase[i] + j] = RightTerm(w);
       int n = w.end - nBase + 1;
       // Successors lie in a later slot of this graph.
@@ -80,7 +91,7 @@ int CSegment::BiSegment(word_t** pWordGraph, int nLength, int* pWordCounter, int
       double& dWeight = m_vecWeight[m_vecSlotBase[i] + j];
       int& nNext = m_vecNext[m_vecSlotBase[i] + j];
       const double dLeft = LeftDenominator(w);
-      const CBigram::group_t group = m_pBigram != nullptr ? m_pBigram->GetGroup(w.handle) : CBigram::group_t();
+      const CBigram::group_t& group = m_vecGroup[m_vecSlotBase[i] + j];
       const int nSuccessor = m_vecSlotBase[n];
       for (int k = 0; k < pWordCounter[n]; k++) {
         double s = m_vecWeight[nSuccessor + k] +

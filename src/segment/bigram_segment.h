@@ -66,6 +66,7 @@ class CSegment {
   std::vector<int> m_vecNext;       // successor index in the following slot
   std::vector<int> m_vecSlotBase;   // number of the first node of each slot
   std::vector<double> m_vecRight;   // per node, RightTerm once its value is set
+  std::vector<CBigram::group_t> m_vecGroup;  // per node, its pairs
 };
 
 #endif  // KAVEL_SEGMENT_BIGRAM_SEGMENT_H_

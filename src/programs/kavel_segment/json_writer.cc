@@ -52,14 +52,16 @@ void AppendJsonString(const char* pText, size_t nLen, std::string& sOut) {
 }
 
 void AppendJsonInt(long long nValue, std::string& sOut) {
+  // Digits are written from the end of the buffer and appended in one go.
   char sDigits[24];
-  int n = 0;
+  char* pEnd = sDigits + sizeof(sDigits);
+  char* p = pEnd;
   unsigned long long u = nValue < 0 ? 0ULL - static_cast<unsigned long long>(nValue)
                                     : static_cast<unsigned long long>(nValue);
   do {
-    sDigits[n++] = static_cast<char>('0' + u % 10);
+    *--p = static_cast<char>('0' + u % 10);
     u /= 10;
   } while (u != 0);
-  if (nValue < 0) sOut += '-';
-  while (n > 0) sOut += sDigits[--n];
+  if (nValue < 0) *--p = '-';
+  sOut.append(p, static_cast<size_t>(pEnd - p));
 }

@@ -12,21 +12,31 @@
 namespace {
 const size_t kReadBytes = 64 * 1024;
 
-bool IsOneOf(const unsigned char* p, size_t n, const char* const* pList) {
-  for (; *pList != nullptr; ++pList)
-    if (strlen(*pList) == n && memcmp(p, *pList, n) == 0) return true;
-  return false;
+// What a character of n bytes is to the cut: 2 a sentence end (。！？；!?;),
+// 1 a blank or clause mark (，、 full-width space, space, tab, CR , .), 0
+// anything else; in UTF-8 or in GBK.
+int CutClass(const unsigned char* p, size_t n, bool bUtf8) {
+  if (n == 1) {
+    switch (p[0]) {
+      case '!': case '?': case ';':
+        return 2;
+      case ' ': case '\t': case '\r': case ',': case '.':
+        return 1;
+      default:
+        return 0;
+    }
+  }
+  if (bUtf8) {
+    if (n != 3) return 0;
+    if (p[0] == 0xE3 && p[1] == 0x80) return p[2] == 0x82 ? 2 : (p[2] == 0x81 || p[2] == 0x80 ? 1 : 0);
+    if (p[0] == 0xEF && p[1] == 0xBC) return p[2] == 0x81 || p[2] == 0x9F || p[2] == 0x9B ? 2 : (p[2] == 0x8C ? 1 : 0);
+    return 0;
+  }
+  if (n != 2) return 0;
+  if (p[0] == 0xA1) return p[1] == 0xA3 ? 2 : (p[1] == 0xA2 || p[1] == 0xA1 ? 1 : 0);
+  if (p[0] == 0xA3) return p[1] == 0xA1 || p[1] == 0xBF || p[1] == 0xBB ? 2 : (p[1] == 0xAC ? 1 : 0);
+  return 0;
 }
-
-// Sentence ends, then blanks and clause marks, in UTF-8 and in GBK.
-const char* const kUtf8Ends[] = {"\xE3\x80\x82", "\xEF\xBC\x81", "\xEF\xBC\x9F", "\xEF\xBC\x9B",
-                                 "!", "?", ";", nullptr};
-const char* const kUtf8Marks[] = {"\xEF\xBC\x8C", "\xE3\x80\x81", "\xE3\x80\x80", " ", "\t", "\r",
-                                  ",", ".", nullptr};
-const char* const kGbkEnds[] = {"\xA1\xA3", "\xA3\xA1", "\xA3\xBF", "\xA3\xBB", "!", "?", ";",
-                                nullptr};
-const char* const kGbkMarks[] = {"\xA3\xAC", "\xA1\xA2", "\xA1\xA1", " ", "\t", "\r", ",", ".",
-                                 nullptr};
 
 // Well-formed UTF-8 up to nLimit, a character cut off at the end allowed.
 bool LooksUtf8(const unsigned char* p, size_t nLimit) {
@@ -47,8 +57,6 @@ bool LooksUtf8(const unsigned char* p, size_t nLimit) {
 size_t SafeCut(const char* pText, size_t nLimit, ReaderMode::Cut nCut) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(pText);
   bool bUtf8 = nCut == ReaderMode::kUtf8 || (nCut == ReaderMode::kDetect && LooksUtf8(p, nLimit));
-  const char* const* pEnds = bUtf8 ? kUtf8Ends : kGbkEnds;
-  const char* const* pMarks = bUtf8 ? kUtf8Marks : kGbkMarks;
   size_t nEnd = 0, nMark = 0, nChange = 0, nBoundary = 0;
   int nPrevClass = -1;
   for (size_t i = 0; i < nLimit;) {
@@ -70,8 +78,9 @@ size_t SafeCut(const char* pText, size_t nLimit, ReaderMode::Cut nCut) {
     if (nClass != nPrevClass && i > 0) nChange = i;
     nPrevClass = nClass;
     i += n;
-    if (IsOneOf(p + i - n, n, pEnds)) nEnd = i;
-    if (IsOneOf(p + i - n, n, pMarks)) nMark = i;
+    const int nCutClass = CutClass(p + i - n, n, bUtf8);
+    if (nCutClass == 2) nEnd = i;
+    if (nCutClass == 1) nMark = i;
     nBoundary = i;
   }
   const size_t nHalf = nLimit / 2;
