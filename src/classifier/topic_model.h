@@ -58,9 +58,15 @@ class CTopicModel {
   std::vector<uint32_t> m_vecStart;  // per feature, plus the end
   std::vector<uint8_t> m_vecClass;
   std::vector<float> m_vecWeight;
-  // Open-addressing table of keys; slot value is feature index + 1, 0 free.
-  std::vector<uint64_t> m_vecSlotKey;
-  std::vector<int32_t> m_vecSlot;
+  // Open-addressing table of keys. A slot holds its key and the feature's
+  // index + 1 side by side (one cache line for a lookup); 0 marks it free.
+  struct Slot {
+    uint32_t nKeyLow = 0;
+    uint32_t nKeyHigh = 0;
+    int32_t nFeature = 0;
+    uint64_t Key() const { return static_cast<uint64_t>(nKeyHigh) << 32 | nKeyLow; }
+  };
+  std::vector<Slot> m_vecSlots;
 };
 
 }  // namespace kaveltc
