@@ -42,6 +42,12 @@ class CTopicModel {
 
   // Index of the feature with this key, -1 when the model does not know it.
   int32_t Find(uint64_t nKey) const;
+  // Hints to the processor that Find(nKey), or the weights of feature i,
+  // will be read soon: lookups of many keys overlap their memory waits.
+  void PrefetchKey(uint64_t nKey) const {
+    if (!m_vecSlots.empty()) Prefetch(&m_vecSlots[static_cast<size_t>(nKey) & (m_vecSlots.size() - 1)]);
+  }
+  void PrefetchFeature(int32_t i) const { Prefetch(&m_vecStart[i]); }
   // The stored weights of feature i: classes [Begin, End) of ClassAt/WeightAt.
   uint32_t Begin(int32_t i) const { return m_vecStart[i]; }
   uint32_t End(int32_t i) const { return m_vecStart[i + 1]; }
@@ -49,6 +55,13 @@ class CTopicModel {
   float WeightAt(uint32_t k) const { return m_vecWeight[k]; }
 
  private:
+  static void Prefetch(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+  }
   void Clear();
   bool AddFeature(uint64_t nKey);
 
