@@ -13,6 +13,7 @@ constexpr size_t kKeyBatch = 4096;
 CDocumentScorer::CDocumentScorer(const CTopicModel& model)
     : m_model(model), m_vecSeen(model.FeatureCount(), 0), m_vecScore(model.ClassCount(), 0.0) {
   m_vecKeys.reserve(kKeyBatch + 3 * kMaxOrder);
+  m_vecFound.reserve(kKeyBatch + 3 * kMaxOrder);
 }
 
 void CDocumentScorer::Begin() {
@@ -37,9 +38,18 @@ void CDocumentScorer::Add(const uint32_t* p, size_t n) {
 }
 
 void CDocumentScorer::Take() {
+  // Three passes over the batch, so the memory waits of its lookups overlap:
+  // the keys' slots, then the features' weight ranges, then the sums.
+  for (uint64_t nKey : m_vecKeys) m_model.PrefetchKey(nKey);
+  m_vecFound.clear();
   for (uint64_t nKey : m_vecKeys) {
     const int32_t f = m_model.Find(nKey);
-    if (f < 0 || m_vecSeen[f] == m_nDocument) continue;
+    if (f < 0) continue;
+    m_model.PrefetchFeature(f);
+    m_vecFound.push_back(f);
+  }
+  for (int32_t f : m_vecFound) {
+    if (m_vecSeen[f] == m_nDocument) continue;
     m_vecSeen[f] = m_nDocument;
     ++m_nKnown;
     for (uint32_t k = m_model.Begin(f); k < m_model.End(f); ++k) {

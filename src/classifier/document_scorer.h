@@ -32,6 +32,7 @@ class CDocumentScorer {
   const CTopicModel& m_model;
   CFeatureExtractor m_extractor;
   std::vector<uint64_t> m_vecKeys;
+  std::vector<int32_t> m_vecFound;  // features of the keys of a batch
   // m_vecSeen[f] == m_nDocument when feature f has been counted already.
   std::vector<uint32_t> m_vecSeen;
   uint32_t m_nDocument = 0;

@@ -66,6 +66,12 @@ bool ReadWholeFile(const std::string& sName, bool bUtf8Names, std::string* pText
   std::FILE* pFile = OpenFileStream(sName, "rb", bUtf8Names);
   if (pFile == nullptr) return false;
   pText->clear();
+  // The size, where the stream tells it, only saves the string's regrowth.
+  if (std::fseek(pFile, 0, SEEK_END) == 0) {
+    const long nSize = std::ftell(pFile);
+    if (nSize > 0) pText->reserve(static_cast<size_t>(nSize));
+    std::rewind(pFile);
+  }
   char sBuffer[65536];
   size_t n = 0;
   while ((n = std::fread(sBuffer, 1, sizeof(sBuffer), pFile)) > 0) pText->append(sBuffer, n);

@@ -24,11 +24,38 @@ std::vector<std::string> SplitTabs(const std::string& s) {
   return vec;
 }
 
-// A finite number in C-locale notation that spans the whole field.
+// A finite number in C-locale notation that spans the whole field. The
+// common form of model weights, a plain decimal of at most 15 digits, is
+// read directly: its digits and the power of ten are exact doubles, so one
+// division rounds as strtod does. Everything else goes to strtod.
 bool ParseNumber(const char* p, const char* pEnd, double* pValue) {
   if (p == pEnd) return false;
-  for (const char* q = p; q < pEnd; ++q) {
-    const char c = *q;
+  const char* q = p;
+  const bool bMinus = *q == '-';
+  if (*q == '-' || *q == '+') ++q;
+  uint64_t nDigits = 0;
+  int nCount = 0, nDecimals = 0;
+  bool bPoint = false, bPlain = true;
+  for (; q < pEnd && bPlain; ++q) {
+    if (*q >= '0' && *q <= '9') {
+      nDigits = nDigits * 10 + static_cast<uint64_t>(*q - '0');
+      ++nCount;
+      nDecimals += bPoint;
+    } else if (*q == '.' && !bPoint) {
+      bPoint = true;
+    } else {
+      bPlain = false;
+    }
+  }
+  if (bPlain && nCount > 0 && nCount <= 15) {
+    static const double kTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                  1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = static_cast<double>(nDigits) / kTen[nDecimals];
+    *pValue = bMinus ? -v : v;
+    return true;
+  }
+  for (const char* r = p; r < pEnd; ++r) {
+    const char c = *r;
     if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) {
       return false;
     }
@@ -57,9 +84,11 @@ bool ParseNumbers(const std::string& sField, size_t nCount, std::vector<double>*
   return pOut->size() == nCount;
 }
 
+// Slots for nFeatures keys: a power of two at least 3/2 of them, so linear
+// probing stays short while the table stays small.
 size_t SlotCount(size_t nFeatures) {
   size_t n = 16;
-  while (n < nFeatures * 2) n *= 2;
+  while (n < nFeatures + nFeatures / 2) n *= 2;
   return n;
 }
 }  // namespace
@@ -71,8 +100,7 @@ void CTopicModel::Clear() {
   m_vecStart.clear();
   m_vecClass.clear();
   m_vecWeight.clear();
-  m_vecSlotKey.clear();
-  m_vecSlot.clear();
+  m_vecSlots.clear();
 }
 
 bool CTopicModel::Load(const std::string& sPath, bool bUtf8Names, std::string* pError) {
@@ -93,21 +121,27 @@ bool CTopicModel::Parse(const std::string& sText, const std::string& sName, std:
     *pError = "Damaged model file " + sName + " at line " + std::to_string(nLine) + ": " + sWhat;
     return false;
   };
-  // First pass: count the feature lines to size the key table once.
-  size_t nLines = 0;
-  for (char c : sText) nLines += c == '\n';
-  m_vecSlotKey.assign(SlotCount(nLines + 1), 0);
-  m_vecSlot.assign(m_vecSlotKey.size(), 0);
+  // First pass: count the lines and the class:weight pairs to size the key
+  // table and the weight arrays once.
+  size_t nLines = 0, nPairs = 0;
+  for (char c : sText) {
+    nLines += c == '\n';
+    nPairs += c == ':';
+  }
+  m_vecSlots.assign(SlotCount(nLines + 1), Slot());
+  m_vecStart.reserve(nLines + 2);
+  m_vecClass.reserve(nPairs);
+  m_vecWeight.reserve(nPairs);
   m_vecStart.push_back(0);
 
   std::vector<uint32_t> vecSymbols;
   size_t nPos = 0;
   std::string sLine;
   while (NextTableLine(sText, &nPos, &nLine, &sLine)) {
-    const std::vector<std::string> vecFields = SplitTabs(sLine);
-    const std::string& sHead = vecFields[0];
+    const size_t nTab = sLine.find('\t');
     const size_t nClasses = m_vecClasses.size();
-    if (sHead == "classes") {
+    if (sLine.compare(0, nTab, "classes") == 0) {
+      const std::vector<std::string> vecFields = SplitTabs(sLine);
       if (nClasses != 0) return fail("the classes are given twice");
       if (vecFields.size() < 3 || vecFields.size() > kMaxClasses + 1u) {
         return fail("a model has 2 to 64 classes");
@@ -119,11 +153,14 @@ bool CTopicModel::Parse(const std::string& sText, const std::string& sName, std:
       continue;
     }
     if (nClasses == 0) return fail("the classes must come first");
-    if (vecFields.size() != 2) return fail("expected two tab-separated fields");
+    if (nTab == std::string::npos || sLine.find('\t', nTab + 1) != std::string::npos) {
+      return fail("expected two tab-separated fields");
+    }
+    const std::string sHead = sLine.substr(0, nTab);
     if (sHead == "bias" || sHead == "feature-bias") {
       std::vector<double>* pVec = sHead == "bias" ? &m_vecBias : &m_vecFeatureBias;
       if (!pVec->empty()) return fail(sHead + " is given twice");
-      if (!ParseNumbers(vecFields[1], nClasses, pVec)) {
+      if (!ParseNumbers(sLine.substr(nTab + 1), nClasses, pVec)) {
         return fail("expected " + std::to_string(nClasses) + " numbers");
       }
       continue;
@@ -132,8 +169,8 @@ bool CTopicModel::Parse(const std::string& sText, const std::string& sName, std:
     if (!AddFeature(NgramKey(vecSymbols.data(), static_cast<int>(vecSymbols.size())))) {
       return fail("repeated n-gram " + sHead);
     }
-    const char* p = vecFields[1].c_str();
-    const char* pEnd = p + vecFields[1].size();
+    const char* p = sLine.c_str() + nTab + 1;
+    const char* pEnd = sLine.c_str() + sLine.size();
     while (p < pEnd) {
       const char* q = p;
       while (q < pEnd && *q != ' ') ++q;
@@ -160,23 +197,24 @@ bool CTopicModel::Parse(const std::string& sText, const std::string& sName, std:
 }
 
 bool CTopicModel::AddFeature(uint64_t nKey) {
-  const size_t nMask = m_vecSlotKey.size() - 1;
+  const size_t nMask = m_vecSlots.size() - 1;
   size_t i = static_cast<size_t>(nKey) & nMask;
-  while (m_vecSlot[i] != 0) {
-    if (m_vecSlotKey[i] == nKey) return false;
+  while (m_vecSlots[i].nFeature != 0) {
+    if (m_vecSlots[i].Key() == nKey) return false;
     i = (i + 1) & nMask;
   }
-  m_vecSlotKey[i] = nKey;
-  m_vecSlot[i] = static_cast<int32_t>(m_vecStart.size());  // index + 1 of the new feature
+  m_vecSlots[i].nKeyLow = static_cast<uint32_t>(nKey);
+  m_vecSlots[i].nKeyHigh = static_cast<uint32_t>(nKey >> 32);
+  m_vecSlots[i].nFeature = static_cast<int32_t>(m_vecStart.size());  // index + 1 of the new feature
   return true;
 }
 
 int32_t CTopicModel::Find(uint64_t nKey) const {
-  if (m_vecSlotKey.empty()) return -1;
-  const size_t nMask = m_vecSlotKey.size() - 1;
+  if (m_vecSlots.empty()) return -1;
+  const size_t nMask = m_vecSlots.size() - 1;
   size_t i = static_cast<size_t>(nKey) & nMask;
-  while (m_vecSlot[i] != 0) {
-    if (m_vecSlotKey[i] == nKey) return m_vecSlot[i] - 1;
+  while (m_vecSlots[i].nFeature != 0) {
+    if (m_vecSlots[i].Key() == nKey) return m_vecSlots[i].nFeature - 1;
     i = (i + 1) & nMask;
   }
   return -1;

@@ -42,6 +42,12 @@ class CTopicModel {
 
   // Index of the feature with this key, -1 when the model does not know it.
   int32_t Find(uint64_t nKey) const;
+  // Hints to the processor that Find(nKey), or the weights of feature i,
+  // will be read soon: lookups of many keys overlap their memory waits.
+  void PrefetchKey(uint64_t nKey) const {
+    if (!m_vecSlots.empty()) Prefetch(&m_vecSlots[static_cast<size_t>(nKey) & (m_vecSlots.size() - 1)]);
+  }
+  void PrefetchFeature(int32_t i) const { Prefetch(&m_vecStart[i]); }
   // The stored weights of feature i: classes [Begin, End) of ClassAt/WeightAt.
   uint32_t Begin(int32_t i) const { return m_vecStart[i]; }
   uint32_t End(int32_t i) const { return m_vecStart[i + 1]; }
@@ -49,6 +55,13 @@ class CTopicModel {
   float WeightAt(uint32_t k) const { return m_vecWeight[k]; }
 
  private:
+  static void Prefetch(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+  }
   void Clear();
   bool AddFeature(uint64_t nKey);
 
@@ -58,9 +71,15 @@ class CTopicModel {
   std::vector<uint32_t> m_vecStart;  // per feature, plus the end
   std::vector<uint8_t> m_vecClass;
   std::vector<float> m_vecWeight;
-  // Open-addressing table of keys; slot value is feature index + 1, 0 free.
-  std::vector<uint64_t> m_vecSlotKey;
-  std::vector<int32_t> m_vecSlot;
+  // Open-addressing table of keys. A slot holds its key and the feature's
+  // index + 1 side by side (one cache line for a lookup); 0 marks it free.
+  struct Slot {
+    uint32_t nKeyLow = 0;
+    uint32_t nKeyHigh = 0;
+    int32_t nFeature = 0;
+    uint64_t Key() const { return static_cast<uint64_t>(nKeyHigh) << 32 | nKeyLow; }
+  };
+  std::vector<Slot> m_vecSlots;
 };
 
 }  // namespace kaveltc

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,30 @@ TEST(TopicModelTest, ReadsTheTextForm) {
   ASSERT_GE(g, 0);
   EXPECT_EQ(model.Begin(g), model.End(g));  // known, without weights
   EXPECT_EQ(-1, FindGram(model, "猫猫"));
+}
+
+// Weights are read to the same float as the C library's strtod gives, in
+// the plain decimal form the trainer writes and in every other form.
+TEST(TopicModelTest, WeightsReadAsStrtodReadsThem) {
+  const char* kWeights[] = {"0.1", "-0.12", "+1.25", "5.", ".5", "-0", "0.3333333333333",
+                            "123456789012345", "1234567890123456", "9007199254740993",
+                            "0.000000000000001", "2.5e-1", "-7E2"};
+  for (const char* sWeight : kWeights) {
+    CTopicModel model;
+    std::string sError;
+    ASSERT_TRUE(model.Parse(std::string(TinyModelText()) + "x\t1:" + sWeight + "\n", "w", &sError))
+        << sWeight << ": " << sError;
+    const int32_t f = FindGram(model, "x");
+    ASSERT_GE(f, 0);
+    EXPECT_EQ(static_cast<float>(std::strtod(sWeight, nullptr)), model.WeightAt(model.Begin(f)))
+        << sWeight;
+  }
+  for (const char* sBad : {".", "-", "1.2.3", "1-2", "+-1", "0x10", "1,5"}) {
+    CTopicModel model;
+    std::string sError;
+    EXPECT_FALSE(model.Parse(std::string(TinyModelText()) + "x\t1:" + sBad + "\n", "w", &sError))
+        << sBad;
+  }
 }
 
 TEST(TopicModelTest, DamagedModelsAreRefused) {

@@ -1,14 +1,22 @@
 // kaveltc-train: trains the topic model of the classification library from
-// a directory of labelled titles ("class.txt", "train.txt") and reports its
-// accuracy on titles it was not trained on.
+// a directory of labelled titles ("class.txt" and the title files,
+// "train.txt" and "train_more.txt" unless --files names others) and reports
+// its accuracy on titles it was not trained on.
 //
 //   kaveltc-train CORPUS_DIR MODEL_OUT [--folds K] [--holdout SHARE] [--seed N]
-//                 [--gbk-table FILE]
+//                 [--files A,B,...] [--gbk-table FILE] [--evaluate MODEL]
+//                 [training settings: --alpha --bayes --rate --epochs --runs
+//                  --drop --l2 --min-count --orders MIN-MAX]
 //
-// A fixed, seeded share of each class (default 0.1) is held out; the model
-// is trained on the rest and measured on it. With --folds, the training part
-// is also cross-validated (each fold and the mean), which is where the
-// training settings are chosen. --gbk-table writes the library's GBK table.
+// A fixed, seeded share of each class of each title file (default 0.1) is
+// held out; the model is trained on the rest and measured on it. With
+// --folds, the training part is also cross-validated (each fold and the
+// mean), which is where the training settings are chosen; --alpha, --bayes
+// and --drop may then list several values (a,b,c), and every combination is
+// measured on the same trainings (the model is written with the first).
+// MODEL_OUT "-" stops after the cross-validation. --gbk-table writes the
+// library's GBK table. --evaluate measures an existing model on the held-out
+// titles instead of training one (MODEL_OUT is not written).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +24,7 @@
 #include <fstream>
 #include <string>
 
+#include "classifier/features.h"
 #include "classifier/topic_model.h"
 #include "classifier_trainer/corpus.h"
 #include "classifier_trainer/evaluation.h"
@@ -46,13 +55,47 @@ bool TrainAndEvaluate(const Corpus& corpus, const std::vector<int>& vecTrain,
   *pEval = Evaluate(model, corpus, vecTest);
   return true;
 }
+
+// "a,b,c" -> {"a", "b", "c"}.
+std::vector<std::string> SplitCommas(const std::string& s) {
+  std::vector<std::string> vec;
+  size_t nPos = 0;
+  while (nPos <= s.size()) {
+    const size_t nComma = std::min(s.find(',', nPos), s.size());
+    if (nComma > nPos) vec.push_back(s.substr(nPos, nComma - nPos));
+    nPos = nComma + 1;
+  }
+  return vec;
+}
+
+std::vector<double> Numbers(const std::string& s) {
+  std::vector<double> vec;
+  for (const std::string& sNumber : SplitCommas(s)) vec.push_back(std::atof(sNumber.c_str()));
+  return vec;
+}
+
+// The report of a model on the held-out titles: all of them, then each
+// file's share on its own.
+void PrintHeldOut(const CTopicModel& model, const Corpus& corpus, const std::vector<int>& vecHeldOut) {
+  std::printf("held-out titles: %s", Report(Evaluate(model, corpus, vecHeldOut), corpus.vecClasses).c_str());
+  if (corpus.vecFiles.size() < 2) return;
+  for (size_t k = 0; k < corpus.vecFiles.size(); ++k) {
+    std::vector<int> vec;
+    for (int t : vecHeldOut) {
+      if (corpus.vecTexts[t].nFile == static_cast<int>(k)) vec.push_back(t);
+    }
+    const Evaluation eval = Evaluate(model, corpus, vec);
+    std::printf("held-out titles of %s (%zu): accuracy %.4f, macro-F1 %.4f\n",
+                corpus.vecFiles[k].c_str(), vec.size(), eval.nAccuracy, eval.nMacroF1);
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
                  "Usage: %s CORPUS_DIR MODEL_OUT [--folds K] [--holdout SHARE] [--seed N] "
-                 "[--gbk-table FILE]\n",
+                 "[--files A,B] [--gbk-table FILE] [--evaluate MODEL]\n",
                  argv[0]);
     return 2;
   }
@@ -60,26 +103,44 @@ int main(int argc, char** argv) {
   int nFolds = 0;
   double nHoldout = 0.1;
   TrainOptions options;
-  std::string sGbkOut;
+  std::string sGbkOut, sEvaluate, sFiles = "train.txt,train_more.txt";
+  std::vector<double> vecAlpha{options.nAlpha}, vecBayes{options.nBayes}, vecDrop{options.nDrop};
   for (int i = 3; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--folds")) nFolds = std::atoi(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--holdout")) nHoldout = std::atof(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--seed")) options.nSeed = static_cast<uint32_t>(std::atoi(argv[i + 1]));
-    else if (!std::strcmp(argv[i], "--gbk-table")) sGbkOut = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--bayes")) options.nBayes = std::atof(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--rate")) options.nRate = std::atof(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--epochs")) options.nEpochs = std::atoi(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--runs")) options.nRuns = std::max(1, std::atoi(argv[i + 1]));
-    else if (!std::strcmp(argv[i], "--alpha")) options.nAlpha = std::atof(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--drop")) options.nDrop = std::atof(argv[i + 1]);
-    else {
-      std::fprintf(stderr, "Unknown option %s\n", argv[i]);
+    const char* sValue = argv[i + 1];
+    if (!std::strcmp(argv[i], "--folds")) nFolds = std::atoi(sValue);
+    else if (!std::strcmp(argv[i], "--holdout")) nHoldout = std::atof(sValue);
+    else if (!std::strcmp(argv[i], "--seed")) options.nSeed = static_cast<uint32_t>(std::atoi(sValue));
+    else if (!std::strcmp(argv[i], "--files")) sFiles = sValue;
+    else if (!std::strcmp(argv[i], "--gbk-table")) sGbkOut = sValue;
+    else if (!std::strcmp(argv[i], "--evaluate")) sEvaluate = sValue;
+    else if (!std::strcmp(argv[i], "--bayes")) vecBayes = Numbers(sValue);
+    else if (!std::strcmp(argv[i], "--rate")) options.nRate = std::atof(sValue);
+    else if (!std::strcmp(argv[i], "--epochs")) options.nEpochs = std::atoi(sValue);
+    else if (!std::strcmp(argv[i], "--runs")) options.nRuns = std::max(1, std::atoi(sValue));
+    else if (!std::strcmp(argv[i], "--alpha")) vecAlpha = Numbers(sValue);
+    else if (!std::strcmp(argv[i], "--drop")) vecDrop = Numbers(sValue);
+    else if (!std::strcmp(argv[i], "--l2")) options.nL2 = std::atof(sValue);
+    else if (!std::strcmp(argv[i], "--min-count")) options.nMinCount = std::atoi(sValue);
+    else if (!std::strcmp(argv[i], "--orders") &&
+             std::sscanf(sValue, "%d-%d", &options.nMinOrder, &options.nMaxOrder) == 2 &&
+             options.nMinOrder >= 1 && options.nMinOrder <= options.nMaxOrder &&
+             options.nMaxOrder <= kMaxOrder) {
+    } else {
+      std::fprintf(stderr, "Unknown option or bad value: %s %s\n", argv[i], sValue);
       return 2;
     }
   }
+  if (vecAlpha.empty() || vecBayes.empty() || vecDrop.empty()) {
+    std::fprintf(stderr, "--alpha, --bayes and --drop take numbers separated by commas\n");
+    return 2;
+  }
+  // The model is written with the first of each list.
+  options.nAlpha = vecAlpha[0];
+  options.nBayes = vecBayes[0];
+  options.nDrop = vecDrop[0];
   Corpus corpus;
   std::string sError;
-  if (!ReadCorpus(sCorpus, &corpus, &sError)) {
+  if (!ReadCorpus(sCorpus, SplitCommas(sFiles), &corpus, &sError)) {
     std::fprintf(stderr, "%s\n", sError.c_str());
     return 1;
   }
@@ -87,22 +148,65 @@ int main(int argc, char** argv) {
   SplitCorpus(corpus, nHoldout, 20261212, &vecTrain, &vecHeldOut);
   std::printf("%zu texts, %zu classes: %zu for training, %zu held out\n", corpus.vecTexts.size(),
               corpus.vecClasses.size(), vecTrain.size(), vecHeldOut.size());
+  if (!sEvaluate.empty()) {
+    CTopicModel model;
+    if (!model.Load(sEvaluate, true, &sError)) {
+      std::fprintf(stderr, "%s\n", sError.c_str());
+      return 1;
+    }
+    PrintHeldOut(model, corpus, vecHeldOut);
+    return 0;
+  }
   std::string sModel;
   Evaluation eval;
   if (nFolds > 1) {
+    // Every combination of the listed settings that apply when the model is
+    // written is measured on each fold's one training.
+    struct Setting {
+      double nAlpha, nBayes, nDrop;
+      double nAccuracy = 0, nMacroF1 = 0, nFeatures = 0;
+    };
+    std::vector<Setting> vecSettings;
+    for (double a : vecAlpha) {
+      for (double b : vecBayes) {
+        for (double d : vecDrop) vecSettings.push_back({a, b, d});
+      }
+    }
     std::vector<int> vecOrder = vecTrain;
     Shuffle(&vecOrder, options.nSeed);
-    double nSum = 0;
     for (int k = 0; k < nFolds; ++k) {
       std::vector<int> vecIn, vecOut;
       for (size_t i = 0; i < vecOrder.size(); ++i) {
         (static_cast<int>(i % nFolds) == k ? vecOut : vecIn).push_back(vecOrder[i]);
       }
-      if (!TrainAndEvaluate(corpus, vecIn, vecOut, options, "", &sModel, &eval)) return 1;
-      std::printf("fold %d: accuracy %.4f, macro-F1 %.4f\n", k + 1, eval.nAccuracy, eval.nMacroF1);
-      nSum += eval.nAccuracy;
+      const TrainedWeights trained = TrainWeights(corpus, vecIn, options);
+      for (Setting& setting : vecSettings) {
+        TrainOptions written = options;
+        written.nAlpha = setting.nAlpha;
+        written.nBayes = setting.nBayes;
+        written.nDrop = setting.nDrop;
+        CTopicModel model;
+        if (!model.Parse(WriteModel(corpus, trained, written, ""), "trained model", &sError)) {
+          std::fprintf(stderr, "%s\n", sError.c_str());
+          return 1;
+        }
+        eval = Evaluate(model, corpus, vecOut);
+        std::printf("fold %d, alpha %g, bayes %g, drop %g: accuracy %.4f, macro-F1 %.4f, %zu features\n",
+                    k + 1, setting.nAlpha, setting.nBayes, setting.nDrop, eval.nAccuracy,
+                    eval.nMacroF1, model.FeatureCount());
+        std::fflush(stdout);
+        setting.nAccuracy += eval.nAccuracy / nFolds;
+        setting.nMacroF1 += eval.nMacroF1 / nFolds;
+        setting.nFeatures += static_cast<double>(model.FeatureCount()) / nFolds;
+      }
     }
-    std::printf("cross-validation mean accuracy %.4f\n", nSum / nFolds);
+    for (const Setting& setting : vecSettings) {
+      std::printf("cross-validation, alpha %g, bayes %g, drop %g: mean accuracy %.4f, macro-F1 %.4f, "
+                  "%.0f features\n",
+                  setting.nAlpha, setting.nBayes, setting.nDrop, setting.nAccuracy,
+                  setting.nMacroF1, setting.nFeatures);
+    }
+    if (sModelOut == "-") return 0;
   }
   // Calibration: the scale of all weights that gives the best log-likelihood
   // on a fifth of the training part, trained on the other four fifths.
@@ -125,17 +229,19 @@ int main(int argc, char** argv) {
   char sHeader[1024];
   std::snprintf(sHeader, sizeof(sHeader),
                 "# Topic model of the classification library, written by kaveltc-train.\n"
-                "# Features: character 1- to 3-grams of folded text; weights: naive Bayes\n"
-                "# (alpha %g, weight %g) plus softmax regression (mean of %d runs of %d AdaGrad\n"
-                "# passes, step %g),\n"
-                "# all scaled by %.2f for calibrated probabilities.\n"
+                "# Features: character %d- to %d-grams of folded text seen in at least %d\n"
+                "# titles; weights: naive Bayes (alpha %g, weight %g) plus softmax regression\n"
+                "# (mean of %d runs of %d AdaGrad passes, step %g, L2 %g),\n"
+                "# all scaled by %.2f for calibrated probabilities; weights below %g dropped.\n"
                 "# Trained on %zu labelled news titles; %zu more held out for measurement.\n",
-                options.nAlpha, options.nBayes, options.nRuns, options.nEpochs, options.nRate,
-                options.nScale,
-                vecTrain.size(),
-                vecHeldOut.size());
+                options.nMinOrder, options.nMaxOrder, options.nMinCount, options.nAlpha, options.nBayes,
+                options.nRuns, options.nEpochs, options.nRate, options.nL2, options.nScale,
+                options.nDrop, vecTrain.size(), vecHeldOut.size());
   if (!TrainAndEvaluate(corpus, vecTrain, vecHeldOut, options, sHeader, &sModel, &eval)) return 1;
-  std::printf("held-out titles: %s", Report(eval, corpus.vecClasses).c_str());
+  CTopicModel model;
+  if (!model.Parse(sModel, "trained model", &sError)) return 1;
+  std::printf("model: %zu features\n", model.FeatureCount());
+  PrintHeldOut(model, corpus, vecHeldOut);
   if (!WriteText(sModelOut, sModel)) {
     std::fprintf(stderr, "Cannot write file %s\n", sModelOut.c_str());
     return 1;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "classifier/features.h"
+
 namespace kaveltc {
 
 namespace {
@@ -19,20 +21,34 @@ std::string Number(double v) {
   return t;
 }
 
-struct Indexed {
-  std::vector<uint64_t> vecKeys;             // feature index -> key
-  std::vector<std::vector<int>> vecTexts;    // per training text: feature indices
-};
-
-Indexed IndexFeatures(const Corpus& corpus, const std::vector<int>& vecTrain) {
+// The n-grams of the orders the options ask for that occur in at least
+// nMinCount training texts become features.
+Indexed IndexFeatures(const Corpus& corpus, const std::vector<int>& vecTrain,
+                      const TrainOptions& options) {
+  std::unordered_map<uint64_t, int> mapIndex;  // count, then index (-1: not a feature)
+  for (int t : vecTrain) {
+    for (uint64_t nKey : corpus.vecTexts[t].vecKeys) ++mapIndex[nKey];
+  }
+  std::vector<uint32_t> vecSymbols;
+  for (auto& entry : mapIndex) {
+    ParseNgram(corpus.mapNames.at(entry.first), &vecSymbols);
+    const int nOrder = static_cast<int>(vecSymbols.size());
+    if (entry.second < options.nMinCount || nOrder < options.nMinOrder || nOrder > options.nMaxOrder) {
+      entry.second = -1;
+    } else {
+      entry.second = -2;  // a feature, index given on first sight below
+    }
+  }
   Indexed indexed;
-  std::unordered_map<uint64_t, int> mapIndex;
   for (int t : vecTrain) {
     std::vector<int> vec;
     for (uint64_t nKey : corpus.vecTexts[t].vecKeys) {
-      auto it = mapIndex.emplace(nKey, static_cast<int>(indexed.vecKeys.size())).first;
-      if (it->second == static_cast<int>(indexed.vecKeys.size())) indexed.vecKeys.push_back(nKey);
-      vec.push_back(it->second);
+      int& nIndex = mapIndex[nKey];
+      if (nIndex == -2) {
+        nIndex = static_cast<int>(indexed.vecKeys.size());
+        indexed.vecKeys.push_back(nKey);
+      }
+      if (nIndex >= 0) vec.push_back(nIndex);
     }
     indexed.vecTexts.push_back(std::move(vec));
   }
@@ -69,8 +85,9 @@ void TrainRegression(const Corpus& corpus, const std::vector<int>& vecTrain, con
         const double g = z[c] / nSum - (static_cast<int>(c) == nGold ? 1.0 : 0.0);
         for (int f : vec) {
           const size_t k = f * C + c;
-          G[k] += static_cast<float>(g * g);
-          W[k] -= static_cast<float>(options.nRate * g / std::sqrt(G[k]));
+          const double d = g + options.nL2 * W[k];
+          G[k] += static_cast<float>(d * d);
+          W[k] -= static_cast<float>(options.nRate * d / std::sqrt(G[k]));
         }
         GB[c] += g * g;
         B[c] -= options.nRate * g / std::sqrt(GB[c]);
@@ -80,21 +97,25 @@ void TrainRegression(const Corpus& corpus, const std::vector<int>& vecTrain, con
 }
 }  // namespace
 
-std::string TrainModel(const Corpus& corpus, const std::vector<int>& vecTrain,
-                       const TrainOptions& options, const std::string& sHeader) {
+TrainedWeights TrainWeights(const Corpus& corpus, const std::vector<int>& vecTrain,
+                            const TrainOptions& options) {
   const size_t C = corpus.vecClasses.size();
-  const Indexed indexed = IndexFeatures(corpus, vecTrain);
+  TrainedWeights trained;
+  trained.indexed = IndexFeatures(corpus, vecTrain, options);
+  const Indexed& indexed = trained.indexed;
   const size_t V = indexed.vecKeys.size();
 
   // Naive Bayes counts: documents of class c that hold feature f.
-  std::vector<uint32_t> vecCount(V * C, 0);
-  std::vector<double> vecTotal(C, 0), vecDocs(C, 0);
+  std::vector<uint32_t>& vecCount = trained.vecCount;
+  vecCount.assign(V * C, 0);
+  trained.vecTotal.assign(C, 0);
+  trained.vecDocs.assign(C, 0);
   for (size_t i = 0; i < vecTrain.size(); ++i) {
     const int c = corpus.vecTexts[vecTrain[i]].nClass;
-    vecDocs[c] += 1;
+    trained.vecDocs[c] += 1;
     for (int f : indexed.vecTexts[i]) {
       ++vecCount[f * C + c];
-      vecTotal[c] += 1;
+      trained.vecTotal[c] += 1;
     }
   }
   // The regression is averaged over runs in different orders.
@@ -116,6 +137,22 @@ std::string TrainModel(const Corpus& corpus, const std::vector<int>& vecTrain,
   }
   for (float& w : W) w /= static_cast<float>(options.nRuns);
   for (double& b : B) b /= options.nRuns;
+  trained.W.swap(W);
+  trained.B.swap(B);
+  return trained;
+}
+
+std::string WriteModel(const Corpus& corpus, const TrainedWeights& trained,
+                       const TrainOptions& options, const std::string& sHeader) {
+  const size_t C = corpus.vecClasses.size();
+  const Indexed& indexed = trained.indexed;
+  const size_t V = indexed.vecKeys.size();
+  const std::vector<uint32_t>& vecCount = trained.vecCount;
+  const std::vector<double>& vecTotal = trained.vecTotal;
+  const std::vector<double>& vecDocs = trained.vecDocs;
+  const std::vector<float>& W = trained.W;
+  const std::vector<double>& B = trained.B;
+  const size_t nTrain = indexed.vecTexts.size();
 
   // log P(f|c) = log((n + a) / a) + (log a - log(total_c + a V)): the first
   // part is 0 for unseen pairs and is stored sparse, the second is the
@@ -126,7 +163,7 @@ std::string TrainModel(const Corpus& corpus, const std::vector<int>& vecTrain,
   for (const std::string& s : corpus.vecClasses) sOut += "\t" + s;
   sOut += "\nbias\t";
   for (size_t c = 0; c < C; ++c) {
-    const double nPrior = std::log(vecDocs[c] / static_cast<double>(vecTrain.size()));
+    const double nPrior = std::log(vecDocs[c] / static_cast<double>(nTrain));
     sOut += (c ? " " : "") + Number(options.nScale * (B[c] + options.nBayes * nPrior));
   }
   sOut += "\nfeature-bias\t";
@@ -165,6 +202,11 @@ std::string TrainModel(const Corpus& corpus, const std::vector<int>& vecTrain,
     if (!sLine.empty()) sOut += *vecName[f] + "\t" + sLine + "\n";
   }
   return sOut;
+}
+
+std::string TrainModel(const Corpus& corpus, const std::vector<int>& vecTrain,
+                       const TrainOptions& options, const std::string& sHeader) {
+  return WriteModel(corpus, TrainWeights(corpus, vecTrain, options), options, sHeader);
 }
 
 }  // namespace kaveltc

@@ -24,7 +24,34 @@ struct TrainOptions {
   uint32_t nSeed = 13;     // order of the training passes
   double nDrop = 0.1;      // stored weights smaller than this are dropped
   double nScale = 1.0;     // every stored number is multiplied by this (calibration)
+  double nL2 = 0;          // L2 penalty of the regression, applied where a feature is seen
+  int nMinCount = 1;       // n-grams in fewer training texts are left out
+  int nMinOrder = 1;       // n-grams of these orders are features
+  int nMaxOrder = 3;
 };
+
+struct Indexed {
+  std::vector<uint64_t> vecKeys;           // feature index -> key
+  std::vector<std::vector<int>> vecTexts;  // per training text: feature indices
+};
+
+// What training learns before the model is written: the naive Bayes counts
+// and the regression's weights. nAlpha, nBayes, nDrop and nScale only
+// matter when the model is written, so one training serves several of them.
+struct TrainedWeights {
+  Indexed indexed;
+  std::vector<uint32_t> vecCount;  // [feature * C + class]: training texts holding it
+  std::vector<double> vecTotal;    // per class: features of its texts
+  std::vector<double> vecDocs;     // per class: texts
+  std::vector<float> W;            // regression, [feature * C + class]
+  std::vector<double> B;
+};
+
+TrainedWeights TrainWeights(const Corpus& corpus, const std::vector<int>& vecTrain,
+                            const TrainOptions& options);
+// The model in its text form; sHeader (comment lines) is written first.
+std::string WriteModel(const Corpus& corpus, const TrainedWeights& trained,
+                       const TrainOptions& options, const std::string& sHeader);
 
 // Trains on the texts vecTrain of the corpus and returns the model in its
 // text form; sHeader (comment lines) is written first.
