@@ -168,6 +168,22 @@ def read_list(path):
                 yield parts[0], int(parts[1]), parts[2]
 
 
+def _floor(shares):
+    kept = {t: v for t, v in shares.items() if v >= TagGuesser.MIN_SHARE} or \
+        {max(shares, key=shares.get): 1.0}
+    s = sum(kept.values())
+    return {t: v / s for t, v in kept.items()}
+
+
+def blend(a, b):
+    """The mean of two {tag: share} guesses, small shares dropped."""
+    mixed = collections.Counter()
+    for guess in (a, b):
+        for t, v in guess.items():
+            mixed[t] += v / 2
+    return _floor(mixed)
+
+
 def dictionary_tags(guesser, word, entry):
     """{fine tag: share} of a dictionary word: a word of verb and other
     senses both takes the guesses of each kind in the shares of its senses
@@ -180,10 +196,7 @@ def dictionary_tags(guesser, word, entry):
     for part, n in (("d:v", entry.verbs), ("d:n", entry.others)):
         for tag, share in guesser.guess(word, part).items():
             mixed[tag] += share * n / total
-    kept = {t: v for t, v in mixed.items() if v >= TagGuesser.MIN_SHARE} or \
-        {max(mixed, key=mixed.get): 1.0}
-    s = sum(kept.values())
-    return {t: v / s for t, v in kept.items()}
+    return _floor(mixed)
 
 
 # Kinds of proper nouns the dictionary names and their tags: a company is an
@@ -210,7 +223,8 @@ def load(path, corpus_words, phrases, corpus_total, min_count=1, name_like=None,
     the dictionary passes the filters of the standard's characters (百度
     opens with a numeral), and naming a company or brand those of compounds
     and name-likeness too, and takes the tag of
-    what it names; a person's name enters only as a foreigner's, as nrf
+    what it names; a common word takes the tags the counted list's tag
+    predicts, else those the dictionary's glosses predict; a person's name enters only as a foreigner's, as nrf
     (the dictionary's English name does not spell the pinyin, or
     is_foreign(word) says it is transliterated: 普京) that the counted list
     counts at least min_count times, unless looks_chinese(word) says it
@@ -299,10 +313,15 @@ def load(path, corpus_words, phrases, corpus_total, min_count=1, name_like=None,
                 tags = {PROPER_TAGS[kind]: 1.0}
             elif ltag in ("nt", "ns"):
                 tags = {ltag: 1.0}
-            elif entry is not None:
-                tags = dictionary_tags(dguesser, word, entry)
+            elif tag in TAGS and entry is not None and tag == "v" and \
+                    entry.gloss_class() in ("d:n", "d:nv"):
+                # The counted list says v for many nouns (外卖); the
+                # dictionary's senses weigh in.
+                tags = blend(guesser.guess(word, tag), dictionary_tags(dguesser, word, entry))
             elif tag in TAGS:
                 tags = guesser.guess(word, tag)
+            elif entry is not None:
+                tags = dictionary_tags(dguesser, word, entry)
             else:
                 tags = lguesser.guess(word, "l:")
             out[word] = (tags, max(1, int(round(n))))
