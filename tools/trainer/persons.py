@@ -100,6 +100,16 @@ def learn_surnames(tokens_lists):
     SURNAMES.update(w for w, n in counts.items() if n >= SURNAME_MIN_COUNT)
 
 
+def is_transliterated(word):
+    """A word written only with transliteration characters."""
+    return all(c in TRANSLIT_CHARS and c != "·" for c in word)
+
+
+def opens_with_surname(word):
+    """A word whose first character is a surname, learned or listed."""
+    return word[0] in SURNAMES or word[0] in SURNAME_LIST or word[:2] in COMPOUND_SURNAMES
+
+
 def is_foreign_place(word, tag):
     """A place (ns) of three or more characters or a brand or other proper
     name (nz) of two or more, written only with transliteration characters."""
@@ -226,13 +236,15 @@ def _given_share(c, given, totals):
     return sum(places.values()) / totals[c] if places else 0.0
 
 
-def smoothed_roles(kept, words, foreign_words=None):
+def smoothed_roles(kept, words, foreign_words=None, proper_words=frozenset()):
     """Name roles added to the role counts `kept` ({(word, role): count}):
     the given-name places of each character pooled, the given-name places for
     the characters of `words` (the lexicon) that are rarely a word of their
     own, the two-character given name for rare words of such characters,
     the first and last place for the transliterated names of `foreign_words`
-    ({word: count}), and the surname role for listed surnames. A word without
+    ({word: count}), and the surname role for listed surnames; none of the
+    name places go to `proper_words` (companies, brands and places of the
+    open lists). A word without
     any count gains a count of 1 as an ordinary word as well."""
     given = {}
     surname = set()
@@ -264,7 +276,7 @@ def smoothed_roles(kept, words, foreign_words=None):
             added[(w, r)] = max(kept.get((w, r), 0), 1, int(FOREIGN_WORD_SHARE * n))
     have_roles = {w for w, _ in kept}
     for w in words:
-        if len(w) != 2 or (w, GW) in kept:
+        if len(w) != 2 or (w, GW) in kept or w in proper_words:
             continue
         # A word the corpus never shows (an open-list word such as 景和) may be
         # a given name whenever both characters are given-name characters.
@@ -277,7 +289,8 @@ def smoothed_roles(kept, words, foreign_words=None):
     # transliteration characters (法罗, 迪尼 from the open word list), may be a
     # piece of a foreign name as well.
     for w in words:
-        if 2 <= len(w) <= 4 and all(c in LISTED_TRANSLIT_CHARS and c != "·" for c in w) and \
+        if 2 <= len(w) <= 4 and w not in proper_words and \
+                all(c in LISTED_TRANSLIT_CHARS and c != "·" for c in w) and \
                 not any((w, r) in kept for r in (OTHER, TF, TM, TE)):
             for r in (TF, TM, TE):
                 added.setdefault((w, r), LIST_FOREIGN_COUNT)

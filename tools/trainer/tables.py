@@ -83,7 +83,7 @@ def role_lines(trainer, known):
     kept = {(w, r): n for (w, r), n in trainer.role_emit.items()
             if r not in P.NAME_ROLES or P.keeps_name_role(n, totals[w], context[w])}
     foreign = {w: n for (w, t), n in trainer.pos.items() if t == "nrf" and len(w) > 1}
-    kept.update(P.smoothed_roles(kept, known, foreign))
+    kept.update(P.smoothed_roles(kept, known, foreign, getattr(trainer, "proper_words", frozenset())))
     # Punctuation keeps its ordinary-word count too: a punctuation mark
     # without one gets a label outside the role set, and the name before it
     # loses its right context.
@@ -201,6 +201,10 @@ def write_readme(outdir, fig, trainer, args):
         "`media.words` and `recent.words` are written by hand. All files are UTF-8; the `.xz` files are the import sources of",
         "the data tool (it decompresses them and converts the text to GBK).",
         "",
+        "The lexicon takes words from open word lists (see `data/README.md`): the `coredict.*` tables hold",
+        "words of CC-CEDICT and are licensed CC BY-SA 4.0, with attribution to CC-CEDICT (MDBG and its",
+        "editors); `JIEBA_LICENSE` and `FRISO_NOTICE` carry the notices of the other lists.",
+        "",
         "| file | lines | what |",
         "|---|---|---|",
         "| coredict.words.xz | word | core lexicon, most frequent first; a word's line is its handle order |",
@@ -213,7 +217,7 @@ def write_readme(outdir, fig, trainer, args):
         "| person.context.xz | previous-role TAB role TAB count | person-role transitions |",
         "| person.fsa.txt | automaton source | person-name automaton; odd lines are labels |",
         "| media.words | name TAB tag | media names (gn paper, gw web, gt television, ga agency, gr radio) |",
-        "| recent.words | word TAB tag | hand list of recent words the open word list lacks (read by the trainer) |",
+        "| recent.words | word TAB tag (# note) | hand list of recent words the open word lists lack (read by the trainer) |",
         "",
         "Normalisation: tokens made of digits and numerals (with 万/亿, sign, decimal point, percent, 第)",
         "become 未##数; a number with a time unit tagged as a time becomes 未##时; letter strings become",
