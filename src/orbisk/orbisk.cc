@@ -2,6 +2,9 @@
 // exception out, answering its empty result instead.
 #include "orbisk/orbisk.h"
 
+#include <string>
+
+#include "engine/installed_data.h"
 #include "engine/kavel.h"
 
 namespace {
@@ -10,7 +13,8 @@ const char kEmpty[] = "";
 
 int OB_Init(const char* sInitDirPath, int encode, const char* sReserved) {
   try {
-    return KAVEL_Init(sInitDirPath, encode, sReserved);
+    std::string sDefault;
+    return KAVEL_Init(StartUpDataRoot(sInitDirPath, sDefault), encode, sReserved);
   } catch (...) {
     return 0;
   }

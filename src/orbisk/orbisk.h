@@ -33,7 +33,8 @@ extern "C" {
 #define OB_API __attribute__((visibility("default")))
 
 /* Starts the engine over the directory "Data" below sInitDirPath (null or
- * empty: the working directory). 1 when the engine is active (also when it
+ * empty: the working directory when it holds "Data", else the data set
+ * installed with the library, PREFIX/share/kavel). 1 when the engine is active (also when it
  * already was), 0 on failure; OB_GetLastErrorMsg then tells why. sReserved is
  * not used. */
 OB_API int OB_Init(const char* sInitDirPath, int encode, const char* sReserved);

@@ -46,7 +46,8 @@ typedef uintptr_t DOC_PARSER_HANDLE;
 struct _tVantrelData;
 
 /* Loads the data set from the directory "Data" below sInitDirPath (null or
- * empty: the working directory). Returns 1 when the library is started, 0
+ * empty: the working directory when it holds "Data", else the data set
+ * installed with the library, PREFIX/share/kavel). Returns 1 when the library is started, 0
  * on failure (VT_GetLastErrMsg says why). sReserved is not used. */
 int VT_Init(const char* sInitDirPath, int nEncoding, const char* sReserved);
 
