@@ -2,6 +2,13 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "base/last_error.h"
+#include "engine/caller_text.h"
 
 namespace {
 bool HoldsDataSet(const std::string& sDir) {
@@ -28,4 +35,30 @@ const char* StartUpDataRoot(const char* sInitDirPath, std::string& sStore) {
   if (HoldsDataSet(".")) return sInitDirPath;
   sStore = InstalledDataRoot();
   return sStore.empty() ? sInitDirPath : sStore.c_str();
+}
+
+bool CheckStartArguments(const char* sInitDirPath, int nEncoding) {
+  std::string sMessage;
+  if (nEncoding < -1 || nEncoding > 4) {
+    sMessage = "Unknown encoding " + std::to_string(nEncoding) +
+               ": 0 GBK, 1 UTF-8, 2 BIG5, 3 and 4 the further tables, -1 recognised per text";
+  } else {
+    std::string sRoot;
+    if (sInitDirPath != nullptr && sInitDirPath[0] != 0) {
+      sRoot = LocalePath(sInitDirPath);
+    } else {
+      char sCwd[4096];
+      sRoot = getcwd(sCwd, sizeof(sCwd)) != nullptr ? sCwd : ".";
+    }
+    const std::string sData = sRoot + "/Data";
+    struct stat info;
+    if (stat(sData.c_str(), &info) != 0) {
+      sMessage = "No data set in " + sRoot + ": " + sData + ": " + strerror(errno);
+    } else if (!S_ISDIR(info.st_mode)) {
+      sMessage = "No data set in " + sRoot + ": " + sData + " is not a directory";
+    }
+  }
+  if (sMessage.empty()) return true;
+  SetLastErrorMessage(sMessage);
+  return false;
 }

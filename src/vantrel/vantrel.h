@@ -8,7 +8,8 @@
  *
  * Texts and file names are in the encoding chosen at start-up: 0 GBK,
  * 1 UTF-8, 2 BIG5, 3 and 4 further table-driven encodings, -1 recognised per
- * text. Element texts come back in the same encoding.
+ * text; VT_Init refuses any other code. Element texts come back in the same
+ * encoding.
  *
  * Element indices of VT_GetResult; every list is a text of entries each
  * closed by "#" (countries and provinces: names separated by "#"), at most

@@ -47,6 +47,7 @@ VANTREL_EXPORT int VT_Init(const char* sInitDirPath, int nEncoding, const char* 
       char sCwd[kWorkingDirSize];
       if (getcwd(sCwd, sizeof(sCwd)) != nullptr) sDir = sCwd;
     }
+    if (!CheckStartArguments(sInitDirPath, nEncoding)) return 0;
     if (CountryDetect_Init(sDir.c_str()) == 0) return 0;
     return KAVEL_Init(sInitDirPath, nEncoding, sReserved);
   } catch (...) {
