@@ -19,7 +19,7 @@ endfunction()
 # kavel_install_pc(<template> <output name>): configures a pkg-config file
 # whose prefix is found from the file's own place (${pcfiledir}), so the
 # installed tree works under any prefix and after a move. The template uses
-# @KAVEL_PC_PREFIX@, @CMAKE_INSTALL_LIBDIR@, @KAVEL_INSTALL_INCLUDEDIR@ and
+# @KAVEL_PC_PREFIX@, @CMAKE_INSTALL_LIBDIR@, @CMAKE_INSTALL_INCLUDEDIR@ and
 # @PROJECT_VERSION@.
 function(kavel_install_pc template name)
   file(RELATIVE_PATH to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)

@@ -18,7 +18,7 @@ cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null
 fail() { echo "install check: $*" >&2; exit 1; }
 
 # Headers in one folder; the data set and the classifier data under share/kavel.
-for h in vantrel.h orbisk.h kaveltc.h; do
+for h in vantrel.h orbisk.h kaveltc.h kavel.h; do
   test -f "$PREFIX/include/kavel/$h" || fail "include/kavel/$h missing"
 done
 extra=$(find "$PREFIX/include" -type f ! -path "$PREFIX/include/kavel/*")
@@ -51,12 +51,12 @@ check_tree() {
   # A C program against each library through pkg-config, run with the
   # library's directory as its RUNPATH and the default data set.
   export PKG_CONFIG_PATH="$P/lib/pkgconfig"
-  for pc in vantrel orbisk kavel-tc; do
+  for pc in vantrel orbisk kavel-tc kavel; do
     pkg-config --exists "$pc" || fail "$pc.pc not found under $P"
   done
   cat > vt.c <<'C'
 #include <stdio.h>
-#include <vantrel.h>
+#include <kavel/vantrel.h>
 int main(void) {
   if (VT_Init(NULL, 1, NULL) != 1) { fprintf(stderr, "%s\n", VT_GetLastErrMsg()); return 1; }
   DOC_PARSER_HANDLE h = VT_ParseDocE("市民王小明在北京说，今天天气很好。", "", false, 0xffff);
@@ -75,8 +75,10 @@ int main(int argc, char** argv) {
   return 0;
 }
 C
-  for pc in vantrel orbisk kavel-tc; do
+  printf '#include <kavel/kavel.h>\nint main(void) { return 0; }\n' > kv.c
+  for pc in vantrel orbisk kavel-tc kavel; do
     case $pc in
+      kavel) c=kv.c ;;
       vantrel) c=vt.c ;;
       orbisk) c=$SRC/tests/orbisk/orbisk_sample.c ;;
       kavel-tc) c=tc.c ;;
@@ -88,6 +90,7 @@ C
   env -i PATH=/usr/bin:/bin ../prog-vantrel | grep -q '北京' || fail "C program on Vantrel"
   env -i PATH=/usr/bin:/bin ../prog-orbisk "$P/share/kavel" >/dev/null || fail "C program on Orbisk"
   env -i PATH=/usr/bin:/bin ../prog-kavel-tc "$P/share/kavel/kavel-tc" || fail "C program on KAVEL-TC"
+  env -i PATH=/usr/bin:/bin ../prog-kavel || fail "C program on Kavel"
   cd "$WORK"
   rm -rf elsewhere prog-* news.txt_Vantrel.txt news.gbk_result.txt
 }
