@@ -57,8 +57,8 @@ void WriteLog(std::string sContent, const char* sFilePath, bool bError) {
   strftime(sTime, sizeof(sTime), "%Y-%m-%d %H:%M:%S", &tmLocal);
   FILE* fp = fopen(sFile.c_str(), "ab");
   if (fp == nullptr) {
-    printf("[%s] %s\n", sTime, sContent.c_str());
-    printf("Cannot write log file %s!\r\n", sFile.c_str());
+    fprintf(stderr, "[%s] %s\n", sTime, sContent.c_str());
+    fprintf(stderr, "Cannot write log file %s!\n", sFile.c_str());
     return;
   }
   fprintf(fp, "[%s]\t%s\n", sTime, sContent.c_str());

@@ -3,7 +3,8 @@
 // Each message becomes one line "[%Y-%m-%d %H:%M:%S]\t<message>\n" appended to
 // "<dir>/<%Y%m%d>.log" (messages) or "<dir>/<%Y%m%d>.err" (errors). The writer
 // never fails towards its caller: when the file cannot be opened, the message
-// and a complaint go to standard output instead.
+// and a complaint go to standard error instead (never to the caller's
+// standard output).
 #ifndef KAVEL_BASE_LOG_H_
 #define KAVEL_BASE_LOG_H_
 

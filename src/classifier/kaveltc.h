@@ -6,7 +6,7 @@
  * politics, sports, game, entertainment). It is independent of the other
  * libraries of this system.
  *
- *   if (!KAVELTC_Init("/usr/share/kavel-tc", KAVELTC_ENCODING_UTF8)) {
+ *   if (!KAVELTC_Init("/usr/share/kavel/kavel-tc", KAVELTC_ENCODING_UTF8)) {
  *     fprintf(stderr, "%s\n", KAVELTC_GetLastErrorMsg());
  *   }
  *   KAVELTC_FileProcess("titles.txt", "titles.txt_result.txt", KAVELTC_MODE_LINES);

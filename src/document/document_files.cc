@@ -19,19 +19,13 @@ FILE* OpenCallerFile(const char* sFilenameO) {
   return fopen(sFilenameO, "rb");
 }
 
-int ForEachLine(FILE* fp, FileProgress progress, const std::function<bool(const char*)>& onLine) {
+int ForEachLine(FILE* fp, const std::function<bool(const char*)>& onLine) {
   char* sLine = nullptr;
   size_t nCapacity = 0;
   int nLine = 0;
   while (getline(&sLine, &nCapacity, fp) != -1) {
-    if (progress == FileProgress::kEveryThousand && nLine % 1000 == 0) {
-      printf("Line %d\r", nLine);
-      fflush(stdout);
-    }
     ++nLine;
-    const bool bGoOn = onLine(sLine);
-    if (progress == FileProgress::kEveryLine) printf("Line %d\r", nLine);
-    if (!bGoOn) break;
+    if (!onLine(sLine)) break;
   }
   free(sLine);
   return nLine;

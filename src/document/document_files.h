@@ -10,16 +10,10 @@
 // converts encodings). Null when neither opens.
 FILE* OpenCallerFile(const char* sFilenameO);
 
-// Progress lines "Line %d\r" on standard output while a file is read.
-enum class FileProgress {
-  kNone,
-  kEveryThousand,  // the line number before lines 0, 1000, 2000 ...
-  kEveryLine,      // the number of lines read so far, after each line
-};
-
 // Hands every line of the file (whole lines, line end included, so no
 // character is ever cut in two) to onLine, until the end of the file or
 // until onLine returns false. Returns the number of lines handed over.
-int ForEachLine(FILE* fp, FileProgress progress, const std::function<bool(const char*)>& onLine);
+// Writes nothing: progress is for programs to show.
+int ForEachLine(FILE* fp, const std::function<bool(const char*)>& onLine);
 
 #endif  // KAVEL_DOCUMENT_DOCUMENT_FILES_H_

@@ -75,7 +75,6 @@ const char* CKeyWordFinder::GenerateResultString(int nMaxLim, std::vector<_tWord
 bool CKeyWordFinder::Export(std::vector<_tWordAV>& vecList, const char* sFilename) {
   AtomicFileWriter file(sFilename != nullptr ? sFilename : "");
   if (sFilename == nullptr || !file.IsOpen()) {
-    printf("Error open %s\n", sFilename != nullptr ? sFilename : "");
     return false;
   }
   FILE* fp = file.File();

@@ -31,8 +31,12 @@ size_t CMainSystem::NWI_AddFile(const char* sFilenameO) {
     fclose(fp);
     return 0;
   }
+  if (S_ISDIR(info.st_mode)) {  // opens, but holds no text
+    fclose(fp);
+    return 0;
+  }
   bool bComplete = true;
-  ForEachLine(fp, FileProgress::kNone, [&](const char* sLine) {
+  ForEachLine(fp, [&](const char* sLine) {
     bComplete = NWI_AddMem(sLine) != 0;
     return bComplete;
   });

@@ -31,7 +31,7 @@ void LogOpenFailure(const char* sFirst, const char* sSecond) {
 // "Open file failed " and the name on a second line (bNameApart) or as
 // "Failed Open file " followed by the name.
 std::unique_ptr<CKeyWordFinder> ScanFile(
-    const char* sFilenameO, FileProgress progress, bool bNameApart,
+    const char* sFilenameO, bool bNameApart,
     const std::function<void(const char*, CKeyWordFinder*)>& scanLine) {
   const std::string sName = sFilenameO != nullptr ? sFilenameO : "";
   FILE* fp = OpenCallerFile(sFilenameO);
@@ -43,7 +43,7 @@ std::unique_ptr<CKeyWordFinder> ScanFile(
     return nullptr;
   }
   std::unique_ptr<CKeyWordFinder> pFinder = NewRequestObject();
-  ForEachLine(fp, progress, [&](const char* sLine) {
+  ForEachLine(fp, [&](const char* sLine) {
     scanLine(sLine, pFinder.get());
     return true;
   });
@@ -70,7 +70,7 @@ const char* CMainSystem::GetKeyWords(const char* sLine, int nMaxKeyLimit, bool b
 const char* CMainSystem::GetFileKeyWords(const char* sFilenameO, int nMaxKeyLimit,
                                          bool bWeightOut) {
   std::unique_ptr<CKeyWordFinder> pFinder =
-      ScanFile(sFilenameO, FileProgress::kEveryThousand, true,
+      ScanFile(sFilenameO, true,
                [this](const char* sLine, CKeyWordFinder* pObject) {
                  Scan(sLine, pObject, false, true, false);
                });
@@ -89,7 +89,7 @@ const char* CMainSystem::GetNewWords(const char* sLine, int nMaxKeyLimit, bool b
 const char* CMainSystem::GetFileNewWords(const char* sFilenameO, int nMaxKeyLimit,
                                          bool bWeightOut) {
   std::unique_ptr<CKeyWordFinder> pFinder =
-      ScanFile(sFilenameO, FileProgress::kEveryLine, false,
+      ScanFile(sFilenameO, false,
                [this](const char* sLine, CKeyWordFinder* pObject) {
                  Scan(sLine, pObject, true, true, false);
                });
@@ -109,7 +109,7 @@ const char* CMainSystem::GetSummary(const char* sText, int nLengthLimit, double 
 const char* CMainSystem::GetFileSummary(const char* sFilenameO, int nLengthLimit, double fRatio,
                                         bool bHtmlTagRemove) {
   std::unique_ptr<CKeyWordFinder> pFinder =
-      ScanFile(sFilenameO, FileProgress::kNone, false,
+      ScanFile(sFilenameO, false,
                [this, bHtmlTagRemove](const char* sLine, CKeyWordFinder* pObject) {
                  Scan(sLine, pObject, false, true, bHtmlTagRemove);
                });

@@ -19,7 +19,7 @@
 // directory "Data" below sInitDirPath (null or empty: the working directory).
 // encode selects the caller's encoding: 0 GBK, 1 UTF-8, 2 BIG5, 3 and 4
 // further table-driven encodings, -1 recognition per text; any other value
-// is taken as 0. sReserved is not used.
+// is refused. sReserved is not used.
 // Returns 1 when the engine is (or already was) started, 0 on failure; the
 // reason is then the last error message. A failed start-up releases what it
 // had loaded, so a later call may try again.
@@ -150,7 +150,8 @@ KAVEL_INTERNAL unsigned long KAVEL_FingerPrint(const char* sLine);
 
 // first processor. The batch: statistics accumulated over many texts and
 // files. Start empties it (1; 0 when stopped); AddFile adds a file (its
-// size; 0 when it cannot be read; all ones when a line scans to nothing);
+// size; 0 when it cannot be read or is a directory; all ones when a line
+// scans to nothing);
 // AddMem adds a text (its byte length, 1 for English text, 0 when nothing
 // was scanned, all ones past the word limit); Complete changes nothing (1).
 // Results may be read at any time and do not end the batch; every request

@@ -22,6 +22,7 @@
 #include "engine/caller_text.h"
 #include "engine/data_set.h"
 #include "engine/engine_state.h"
+#include "engine/installed_data.h"
 #include "engine/kavel.h"
 #include "engine/start_checks.h"
 #include "segment/engine_globals.h"
@@ -114,6 +115,10 @@ bool StartUp(const char* sInitDirPath, int encode) {
   std::string sValue;
   if (nConfig > 0 && GetXMLItemValue(sText.c_str(), "Log", sValue) && IsValue(sValue, "off"))
     g_bLog = false;
+  // <LogDir> names the folder of the log files instead of the working
+  // directory.
+  if (nConfig > 0 && GetXMLItemValue(sText.c_str(), "LogDir", sValue) && !sValue.empty())
+    g_sLogPath = sValue;
   if (nConfig == 0) {
     WriteError("Cannot Open Configure file " + sConfigFile);
     SetLastErrorMessage("Cannot Open Configure file " + sConfigFile);
@@ -152,6 +157,7 @@ int KAVEL_Init(const char* sInitDirPath, int encode, const char* /*sReserved*/) 
       WriteLog("Other thread is under initialization ");
       return 0;
     }
+    if (!CheckStartArguments(sInitDirPath, encode)) return 0;
     g_bInitStart = true;
   }
   bool bStarted = false;

@@ -7,7 +7,7 @@
  *
  * Texts, file names and results are in the encoding chosen at OB_Init:
  * 0 GBK, 1 UTF-8, 2 BIG5, 3 and 4 further table-driven encodings, -1
- * recognised per text. Returned strings belong to the library and stay valid
+ * recognised per text; OB_Init refuses any other code. Returned strings belong to the library and stay valid
  * while at least the next 10,000 results are handed out; never free them.
  *
  * Result strings: entries "word/tag/weight/count#" in rank order, or, with
@@ -33,9 +33,10 @@ extern "C" {
 #define OB_API __attribute__((visibility("default")))
 
 /* Starts the engine over the directory "Data" below sInitDirPath (null or
- * empty: the working directory). 1 when the engine is active (also when it
- * already was), 0 on failure; OB_GetLastErrorMsg then tells why. sReserved is
- * not used. */
+ * empty: the working directory when it holds "Data", else the data set
+ * installed with the library, PREFIX/share/kavel). 1 when the engine is
+ * active (also when it already was), 0 on failure; OB_GetLastErrorMsg then
+ * tells why. sReserved is not used. */
 OB_API int OB_Init(const char* sInitDirPath, int encode, const char* sReserved);
 
 /* Stops the engine; false when it was not started. */
@@ -78,8 +79,12 @@ OB_API const char* OB_Batch_GetResult(bool bWeightOut);
  * process, and a later call saves them again. */
 OB_API unsigned int OB_Result2UserDict(void);
 
-/* The text of the last failure: of OB_Init, or the file a failed
- * OB_Result2UserDict could not save. */
+/* The text of the last failure: of OB_Init (the data directory, encoding or
+ * file that failed and why), of any call made before OB_Init succeeded, of
+ * OB_GetFileNewWords and OB_Batch_AddFile for a file that cannot be read (no
+ * such file, a directory, unreadable, empty), or the file a failed
+ * OB_Result2UserDict could not save. A successful call leaves the
+ * text as it was. */
 OB_API const char* OB_GetLastErrorMsg(void);
 
 #ifdef __cplusplus

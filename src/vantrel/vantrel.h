@@ -8,7 +8,8 @@
  *
  * Texts and file names are in the encoding chosen at start-up: 0 GBK,
  * 1 UTF-8, 2 BIG5, 3 and 4 further table-driven encodings, -1 recognised per
- * text. Element texts come back in the same encoding.
+ * text; VT_Init refuses any other code. Element texts come back in the same
+ * encoding.
  *
  * Element indices of VT_GetResult; every list is a text of entries each
  * closed by "#" (countries and provinces: names separated by "#"), at most
@@ -46,7 +47,8 @@ typedef uintptr_t DOC_PARSER_HANDLE;
 struct _tVantrelData;
 
 /* Loads the data set from the directory "Data" below sInitDirPath (null or
- * empty: the working directory). Returns 1 when the library is started, 0
+ * empty: the working directory when it holds "Data", else the data set
+ * installed with the library, PREFIX/share/kavel). Returns 1 when the library is started, 0
  * on failure (VT_GetLastErrMsg says why). sReserved is not used. */
 int VT_Init(const char* sInitDirPath, int nEncoding, const char* sReserved);
 

@@ -12,6 +12,7 @@
 #include "document/country_province.h"
 #include "document/key_word_finder.h"
 #include "engine/caller_text.h"
+#include "engine/installed_data.h"
 #include "engine/kavel.h"
 #include "engine/worker_pool.h"
 #include "lexicon/pdat.h"
@@ -37,6 +38,8 @@ VANTREL_EXPORT int VT_Init(const char* sInitDirPath, int nEncoding, const char* 
   try {
     // The directory is found as start-up finds it (a path is a file-system
     // name, never converted to GBK).
+    std::string sDefault;
+    sInitDirPath = StartUpDataRoot(sInitDirPath, sDefault);
     std::string sDir;
     if (sInitDirPath != nullptr && sInitDirPath[0] != 0) {
       sDir = LocalePath(sInitDirPath);
@@ -44,6 +47,7 @@ VANTREL_EXPORT int VT_Init(const char* sInitDirPath, int nEncoding, const char* 
       char sCwd[kWorkingDirSize];
       if (getcwd(sCwd, sizeof(sCwd)) != nullptr) sDir = sCwd;
     }
+    if (!CheckStartArguments(sInitDirPath, nEncoding)) return 0;
     if (CountryDetect_Init(sDir.c_str()) == 0) return 0;
     return KAVEL_Init(sInitDirPath, nEncoding, sReserved);
   } catch (...) {

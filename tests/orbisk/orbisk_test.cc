@@ -2,6 +2,7 @@
 // would: lifecycle, new words of texts and files, the batch and its user
 // words, and the exported symbols.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -46,6 +47,7 @@ class OrbiskTest : public ::testing::Test {
 
 TEST_F(OrbiskTest, CallsBeforeInitAndAfterExitDoNothing) {
   EXPECT_STREQ(OB_GetNewWords(kThreeNewWords, 10, false), "");
+  EXPECT_TRUE(Contains(OB_GetLastErrorMsg(), "OB_Init")) << OB_GetLastErrorMsg();
   EXPECT_STREQ(OB_GetFileNewWords("/nonexistent", 10, false), "");
   EXPECT_EQ(OB_Batch_Start(), 0);
   EXPECT_EQ(OB_Batch_AddMem(kThreeNewWords), 0ul);
@@ -61,7 +63,50 @@ TEST_F(OrbiskTest, CallsBeforeInitAndAfterExitDoNothing) {
 
 TEST_F(OrbiskTest, FailedInitSaysWhy) {
   EXPECT_EQ(OB_Init(m_dir.Path("nowhere").c_str(), 1, nullptr), 0);
-  EXPECT_TRUE(Contains(OB_GetLastErrorMsg(), "Configure.xml")) << OB_GetLastErrorMsg();
+  EXPECT_TRUE(Contains(OB_GetLastErrorMsg(), "nowhere/Data: No such file or directory"))
+      << OB_GetLastErrorMsg();
+  for (int nEncoding : {5, 99, -2}) {
+    EXPECT_EQ(OB_Init(m_dir.Dir().c_str(), nEncoding, nullptr), 0) << nEncoding;
+    EXPECT_TRUE(Contains(OB_GetLastErrorMsg(), "Unknown encoding")) << OB_GetLastErrorMsg();
+  }
+}
+
+// File calls name the file and the reason; nothing reaches standard output.
+TEST_F(OrbiskTest, FileCallsSayWhyAndPrintNothing) {
+  ASSERT_EQ(OB_Init(m_dir.Dir().c_str(), 1, nullptr), 1);
+  const std::string sFile = m_dir.Path("text.txt");
+  WriteAll(sFile, std::string(kThreeNewWords) + kThreeNewWords + kThreeNewWords);
+  WriteAll(m_dir.Path("empty.txt"), "");
+  fflush(stdout);
+  const int nSaved = dup(1);
+  const std::string sCaught = m_dir.Path("stdout.txt");
+  FILE* fp = fopen(sCaught.c_str(), "w");
+  ASSERT_NE(fp, nullptr);
+  dup2(fileno(fp), 1);
+  const std::string sWords = OB_GetFileNewWords(sFile.c_str(), 10, false);
+  OB_Batch_Start();
+  const unsigned long nAdded = OB_Batch_AddFile(sFile.c_str());
+  fflush(stdout);
+  dup2(nSaved, 1);
+  close(nSaved);
+  fclose(fp);
+  EXPECT_TRUE(Contains(sWords.c_str(), "折叠屏手机")) << sWords;
+  EXPECT_GT(nAdded, 0ul);
+  EXPECT_EQ(ReadAll(sCaught), "");
+  const struct {
+    std::string sName;
+    const char* sReason;
+  } cases[] = {
+      {m_dir.Path("missing.txt"), "missing.txt: No such file or directory"},
+      {m_dir.Dir(), "is a directory"},
+      {m_dir.Path("empty.txt"), "empty.txt: is empty"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_STREQ(OB_GetFileNewWords(c.sName.c_str(), 10, false), "") << c.sName;
+    EXPECT_TRUE(Contains(OB_GetLastErrorMsg(), c.sReason)) << OB_GetLastErrorMsg();
+    EXPECT_EQ(OB_Batch_AddFile(c.sName.c_str()), 0ul) << c.sName;
+    EXPECT_TRUE(Contains(OB_GetLastErrorMsg(), c.sReason)) << OB_GetLastErrorMsg();
+  }
 }
 
 TEST_F(OrbiskTest, NewWordsOfTextsAndFiles) {

@@ -132,4 +132,59 @@ TEST_F(KavelWordsTest, StandInsForInvalidBytesAreNeverResults) {
   const std::string sSummary = Words("summary -l 4 " + m_dir.Path("bad.txt")).sOut;
   EXPECT_NE(sSummary.find_first_not_of(" \n"), std::string::npos) << sSummary;
 }
+
+// Every command treats an empty file and a directory alike: an error naming
+// it, the other inputs still analysed. -n -1 lists only entries scoring at
+// least 1.
+TEST_F(KavelWordsTest, CommandsAgreeOnInputsAndLimits) {
+  WriteAll(m_dir.Path("empty.txt"), "");
+  for (const char* sCommand : {"keywords", "newwords", "batch", "summary"}) {
+    for (const std::string& sBad : {m_dir.Path("empty.txt"), m_dir.Dir()}) {
+      const ProgramRun run = Words(std::string(sCommand) + " " + sBad + " " + m_dir.Path("news.txt"));
+      EXPECT_EQ(run.nStatus, 1) << sCommand << " " << sBad;
+      EXPECT_FALSE(run.sOut.empty()) << sCommand << " " << sBad;
+    }
+  }
+  for (const char* sCommand : {"keywords", "newwords"}) {
+    for (const char* sForm : {"", " --json"}) {
+      const ProgramRun run =
+          Words(std::string(sCommand) + " -n -1" + sForm + " " + m_dir.Path("news.txt"));
+      ASSERT_EQ(run.nStatus, 0);
+      std::string sWeights;
+      if (sForm[0] == 0) {
+        // word/tag/weight/count#...
+        for (size_t nStart = 0, nHash; (nHash = run.sOut.find('#', nStart)) != std::string::npos;
+             nStart = nHash + 1) {
+          const std::string sEntry = run.sOut.substr(nStart, nHash - nStart);
+          const size_t nCount = sEntry.rfind('/');
+          const size_t nWeight = sEntry.rfind('/', nCount - 1);
+          EXPECT_GE(std::stod(sEntry.substr(nWeight + 1)), 1.0) << sEntry;
+        }
+      } else {
+        Json::Value record;
+        ASSERT_TRUE(Json::Reader().parse(run.sOut, record)) << run.sOut;
+        for (const Json::Value& entry : record["words"])
+          EXPECT_GE(entry["weight"].asDouble(), 1.0) << run.sOut;
+      }
+    }
+  }
+}
+
+// A GBK text read as UTF-8 gets one warning naming the option that reads it.
+TEST_F(KavelWordsTest, WrongEncodingIsNamed) {
+  std::string sGbk;  // 折叠屏手机很好。 in GBK, several times
+  for (int k = 0; k < 4; ++k) sGbk += "\xD5\xDB\xB5\xFE\xC6\xC1\xCA\xD6\xBB\xFA\xBA\xDC\xBA\xC3\xA1\xA3";
+  WriteAll(m_dir.Path("gbk.txt"), sGbk);
+  const std::string sCommand = std::string(KAVEL_TARGET_RUNNER) + " " + KAVEL_WORDS_PROGRAM +
+                               " keywords --data " + m_sRoot + " " + m_dir.Path("gbk.txt") +
+                               " 2>&1 >/dev/null";
+  FILE* fp = popen(sCommand.c_str(), "r");
+  ASSERT_NE(fp, nullptr);
+  char sBuf[4096];
+  const size_t n = fread(sBuf, 1, sizeof(sBuf), fp);
+  pclose(fp);
+  const std::string sErr(sBuf, n);
+  EXPECT_NE(sErr.find("are not valid UTF-8; -e 0 reads GBK"), std::string::npos) << sErr;
+  EXPECT_EQ(Words("keywords -e gbk " + m_dir.Path("gbk.txt")).nStatus, 0);
+}
 }  // namespace

@@ -303,6 +303,9 @@ TEST(SegmentProgramTest, FailuresAreReportedAndEndTheProgramWithAnError) {
   KAVEL_Exit();
   ScopedTempDir dir;
   WriteAll(dir.Path("in.txt"), "今天天气很好。\n");
+  std::string sGbk;  // 今天天气很好。 in GBK
+  for (int k = 0; k < 4; ++k) sGbk += "\xBD\xF1\xCC\xEC\xCC\xEC\xC6\xF8\xBA\xDC\xBA\xC3\xA1\xA3\n";
+  WriteAll(dir.Path("gbk.txt"), sGbk);
   const std::string sProgram = std::string(KAVEL_TARGET_RUNNER) + " " + KAVEL_SEGMENT_PROGRAM + " -q --data " + InitPath();
   const struct {
     std::string sCommand;
@@ -315,6 +318,8 @@ TEST(SegmentProgramTest, FailuresAreReportedAndEndTheProgramWithAnError) {
       {sProgram + " " + dir.Path("missing") + " >/dev/null", 1, "cannot open"},
       {sProgram + " -j 0 >/dev/null </dev/null", 2, "Usage"},
       {sProgram + " -j 2 " + dir.Path("in.txt") + " >/dev/null", 0, ""},
+      // GBK read as UTF-8: one warning that names the option.
+      {sProgram + " " + dir.Path("gbk.txt") + " >/dev/null", 0, "are not valid UTF-8; -e 0 reads GBK"},
   };
   for (const auto& c : cases) {
     const std::string sErr = dir.Path("err");
@@ -359,7 +364,9 @@ TEST(SegmentProgramTest, UserWordFiles) {
     EXPECT_EQ(WEXITSTATUS(nStatus), c.nStatus) << c.sArgs;
     EXPECT_NE(ReadAll(sOut).find(c.sOut), std::string::npos) << c.sArgs << ": " << ReadAll(sOut);
     EXPECT_NE(ReadAll(sErr).find(c.sMessage), std::string::npos) << c.sArgs << ": " << ReadAll(sErr);
-    if (c.sMessage[0] == 0) EXPECT_EQ(ReadAll(sErr), "") << c.sArgs;
+    if (c.sMessage[0] == 0) {
+      EXPECT_EQ(ReadAll(sErr), "") << c.sArgs;
+    }
   }
 }
 

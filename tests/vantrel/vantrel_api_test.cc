@@ -73,6 +73,18 @@ TEST(VantrelBeforeInitTest, EveryCallAnswersItsEmptyResult) {
   EXPECT_EQ(VantrelHeaderCompilesAsC(), 1);
 }
 
+// A failed start names the data directory or the encoding and the reason.
+TEST(VantrelBeforeInitTest, FailedStartsSayWhy) {
+  EXPECT_EQ(VT_Init("/nonexistent/kavel", 1, nullptr), 0);
+  EXPECT_STREQ(VT_GetLastErrMsg(),
+               "No data set in /nonexistent/kavel: /nonexistent/kavel/Data: No such file or directory");
+  for (int nEncoding : {5, 99}) {
+    EXPECT_EQ(VT_Init(kInitPath, nEncoding, nullptr), 0) << nEncoding;
+    EXPECT_NE(std::string(VT_GetLastErrMsg()).find("Unknown encoding " + std::to_string(nEncoding)),
+              std::string::npos);
+  }
+}
+
 TEST(VantrelTest, ElementsOfANewsTextInUtf8) {
   ASSERT_EQ(VT_Init(kInitPath, 1, nullptr), 1) << VT_GetLastErrMsg();
   const std::string sText = NewsText();

@@ -42,15 +42,23 @@ TEST(VantrelSampleTest, StatusesAndMessages) {
     int nStatus;
     std::string sOutput;
   };
+  const std::string sUsage =
+      std::string("Usage: ") + VANTREL_SAMPLE_PROGRAM + " [data_path] [input_file]\n";
   const Case kCases[] = {
-      {"", -1, std::string("Usage: ") + VANTREL_SAMPLE_PROGRAM + " [data_path] [input_file]\n"},
-      {sData, -1, std::string("Usage: ") + VANTREL_SAMPLE_PROGRAM + " [data_path] [input_file]\n"},
+      {"", -1, "vantrel-sample: needs the data path and the input file\n" + sUsage},
+      {sData, -1, "vantrel-sample: needs the data path and the input file\n" + sUsage},
+      // A wrong data path is named with the reason.
       {dir.Path("nothing") + " " + dir.Path("text.txt"), 1,
-       "Cannot open file " + dir.Path("nothing") + "/Data/location.pdat\n"},
+       "No data set in " + dir.Path("nothing") + ": " + dir.Path("nothing") +
+           "/Data: No such file or directory\n"},
       {sData + " " + dir.Path("missing.txt"), 2,
-       "Success!\nRead File " + dir.Path("missing.txt") + " FAILED!\n"},
+       "Success!\nRead File " + dir.Path("missing.txt") + " FAILED!\n" + dir.Path("missing.txt") +
+           ": No such file or directory\n"},
       {sData + " " + dir.Path("empty.txt"), 2,
-       "Success!\nRead File " + dir.Path("empty.txt") + " FAILED!\n"},
+       "Success!\nRead File " + dir.Path("empty.txt") + " FAILED!\n" + dir.Path("empty.txt") +
+           ": is empty\n"},
+      {sData + " " + dir.Dir(), 2,
+       "Success!\nRead File " + dir.Dir() + " FAILED!\n" + dir.Dir() + ": is a directory\n"},
       {sData + " " + dir.Path("blocked.txt"), 3,
        "Success!\nRead File " + dir.Path("blocked.txt") + " success!\nWrite File " +
            dir.Path("blocked.txt_Vantrel.txt") + " FAILED!\n"},

@@ -18,27 +18,32 @@ int DataCommandFail(const std::string& sMessage) {
   return 1;
 }
 
-static void PrintUsage() {
+static void PrintUsage(FILE* fp) {
   std::vector<DataCommand> commands = DataCommands();
   std::sort(commands.begin(), commands.end(),
             [](const DataCommand& a, const DataCommand& b) { return strcmp(a.name, b.name) < 0; });
-  fprintf(stderr, "usage: kavel-data <command> [arguments]\n\ncommands:\n");
+  fprintf(fp, "usage: kavel-data <command> [arguments]\n\ncommands:\n");
   for (const DataCommand& c : commands) {
-    fprintf(stderr, "  %s %s\n      %s\n", c.name, c.usage, c.help);
+    fprintf(fp, "  %s %s\n      %s\n", c.name, c.usage, c.help);
   }
 }
 
 int main(int argc, char** argv) {
-  if (argc < 2 || strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0) {
-    PrintUsage();
-    return argc < 2 ? 2 : 0;
+  if (argc < 2) {
+    fprintf(stderr, "kavel-data: no command given\n\n");
+    PrintUsage(stderr);
+    return 2;
+  }
+  if (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0) {
+    PrintUsage(stdout);
+    return fflush(stdout) == 0 ? 0 : 1;
   }
   for (const DataCommand& c : DataCommands()) {
     if (strcmp(c.name, argv[1]) == 0) {
       return c.run(std::vector<std::string>(argv + 2, argv + argc));
     }
   }
-  fprintf(stderr, "kavel-data: unknown command '%s'\n", argv[1]);
-  PrintUsage();
+  fprintf(stderr, "kavel-data: unknown command '%s'\n\n", argv[1]);
+  PrintUsage(stderr);
   return 2;
 }

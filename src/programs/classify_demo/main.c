@@ -9,6 +9,7 @@
  * does not start, or the file cannot be classified.
  */
 #include <stdio.h>
+#include <string.h>
 
 #include "classifier/kaveltc.h"
 
@@ -21,7 +22,15 @@ static int Flushed(int nStatus) {
 int main(int argc, char* argv[]) {
   char sResult[1024];
   int n;
-  if (argc < 3) {
+  if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
+    printf("Usage: %s [Data_Path] [input_filename]\n", argv[0]);
+    printf("Classifies each line of a GBK file into news topics and writes the result\n"
+           "to input_filename_result.txt.\n");
+    return Flushed(0);
+  }
+  if (argc != 3) {
+    fprintf(stderr, "classify-demo: %s\n",
+            argc < 3 ? "needs the data path and the input file" : "takes two arguments only");
     printf("Usage: %s [Data_Path] [input_filename]\n", argc > 0 ? argv[0] : "classify-demo");
     Flushed(0);
     return -1;

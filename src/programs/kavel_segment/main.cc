@@ -16,6 +16,7 @@
 #include "programs/kavel_segment/piece_output.h"
 #include "programs/kavel_segment/piece_runner.h"
 #include "programs/program_support/data_dir.h"
+#include "programs/program_support/encoding_check.h"
 #include "programs/program_support/options.h"
 #include "programs/program_support/user_words.h"
 #include "segment/engine_globals.h"
@@ -161,12 +162,17 @@ InputResult ProcessInput(const std::string& sName, const Options& options,
     }
     if (!bStdin && S_ISREG(info.st_mode)) nSize = info.st_size;
   }
-  const bool bProgress = !options.bQuiet && nSize > (1LL << 20);
+  // Progress is for a person watching: only on a terminal.
+  const bool bProgress = !options.bQuiet && nSize > (1LL << 20) && isatty(STDERR_FILENO);
+  // Only the program's own conversions write U+FFFD for undecodable input.
+  const bool bCheck = options.output.bBridge || options.output.nEncoding == 0;
+  EncodingCheck check(options.output.bBridge ? 1 : options.output.nEncoding);
   LineReader reader(fp, ReaderModeFor(options.output));
   long nLines = 0;
   const bool bWritten = RunPieces(reader, options.output, vecSystems,
                                   [&](long nLinesEnded, const std::string& sText) {
     if (!output.Write(sText)) return false;
+    if (bCheck) check.AddOutput(sText.data(), sText.size());
     nLines += nLinesEnded;
     if (bProgress)
       fprintf(stderr, "\r%s: %ld lines, %lld%%", sName.c_str(), nLines,
@@ -177,6 +183,10 @@ InputResult ProcessInput(const std::string& sName, const Options& options,
   const int nReadError = reader.Failed() ? errno : 0;
   if (!bStdin) fclose(fp);
   if (!bWritten) return InputResult::kOutputFailed;
+  const std::string sWarning = check.Warning();
+  if (!sWarning.empty())
+    fprintf(stderr, "kavel-segment: %s: %s\n", bStdin ? "standard input" : sName.c_str(),
+            sWarning.c_str());
   if (reader.Failed()) {
     fprintf(stderr, "kavel-segment: cannot read %s: %s\n", sName.c_str(), strerror(nReadError));
     return InputResult::kInputFailed;

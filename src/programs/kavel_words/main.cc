@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "engine/kavel.h"
 #include "programs/kavel_words/input_text.h"
 #include "programs/program_support/data_dir.h"
+#include "programs/program_support/encoding_check.h"
 #include "programs/program_support/options.h"
 #include "programs/program_support/user_words.h"
 #include "segment/engine_globals.h"
@@ -175,30 +177,72 @@ bool WriteResult(const Options& options, const std::string& sName, const char* s
   return fputs(sLine.c_str(), stdout) >= 0 && fputc('\n', stdout) != EOF;
 }
 
-// The first nLimit entries of a result (all of them when nLimit is -1).
+// The weight of an entry "word/tag/weight/count" (the word may hold "/").
+double EntryWeight(const std::string& sEntry) {
+  const size_t nCount = sEntry.rfind('/');
+  if (nCount == std::string::npos || nCount == 0) return 0;
+  const size_t nWeight = sEntry.rfind('/', nCount - 1);
+  if (nWeight == std::string::npos) return 0;
+  return strtod(sEntry.c_str() + nWeight + 1, nullptr);
+}
+
+// The first nLimit entries of a result; with nLimit -1 every entry scoring
+// at least 1.
 std::string LimitEntries(const char* sResult, int nLimit, bool bJson) {
   std::string sText = sResult != nullptr ? sResult : "";
-  if (nLimit < 0) return sText;
+  const auto keep = [nLimit](size_t nKept, double dWeight) {
+    return nLimit < 0 ? dWeight >= 1 : nKept < static_cast<size_t>(nLimit);
+  };
   if (bJson) {
     Json::Value entries;
     Json::Reader reader;
     if (!reader.parse(sText, entries) || !entries.isArray()) return sText;
-    if (entries.size() > static_cast<unsigned int>(nLimit)) entries.resize(nLimit);
-    return Json::StyledWriter().write(entries);
+    Json::Value kept(Json::arrayValue);
+    for (const Json::Value& entry : entries)
+      if (keep(kept.size(), entry["weight"].asDouble())) kept.append(entry);
+    return Json::StyledWriter().write(kept);
   }
-  size_t nEnd = 0;
-  for (int k = 0; k < nLimit && nEnd < sText.size(); ++k) {
-    const size_t nHash = sText.find('#', nEnd);
-    nEnd = nHash == std::string::npos ? sText.size() : nHash + 1;
+  std::string sKept;
+  size_t nKept = 0;
+  for (size_t nStart = 0; nStart < sText.size();) {
+    size_t nHash = sText.find('#', nStart);
+    if (nHash == std::string::npos) nHash = sText.size();
+    const std::string sEntry = sText.substr(nStart, nHash - nStart);
+    if (!sEntry.empty() && keep(nKept, EntryWeight(sEntry))) {
+      sKept += sEntry + "#";
+      ++nKept;
+    }
+    nStart = nHash + 1;
   }
-  return sText.substr(0, nEnd);
+  return sKept;
+}
+
+// Why an input named on the command line cannot be analysed: a missing or
+// unreadable file, a directory; empty when it can be read.
+std::string InputProblem(const std::string& sName) {
+  if (sName == "-") return std::string();
+  struct stat info;
+  if (stat(sName.c_str(), &info) != 0) return strerror(errno);
+  if (S_ISDIR(info.st_mode)) return "is a directory";
+  if (access(sName.c_str(), R_OK) != 0) return strerror(errno);
+  return std::string();
 }
 
 // Runs the command; returns the exit status.
 int Run(const Options& options) {
   bool bAllRead = true;
-  auto Fail = [](const std::string& sName) {
-    fprintf(stderr, "kavel-words: cannot read %s\n", sName.c_str());
+  auto Fail = [](const std::string& sName, const std::string& sReason) {
+    fprintf(stderr, "kavel-words: cannot read %s: %s\n",
+            sName == "-" ? "standard input" : sName.c_str(), sReason.c_str());
+  };
+  // A text that looks like another encoding gets one warning.
+  auto CheckEncoding = [&options](const std::string& sName, const std::string& sText) {
+    EncodingCheck check(options.nEncoding);
+    check.AddInput(sText.data(), sText.size());
+    const std::string sWarning = check.Warning();
+    if (!sWarning.empty())
+      fprintf(stderr, "kavel-words: %s: %s\n", sName == "-" ? "standard input" : sName.c_str(),
+              sWarning.c_str());
   };
   const bool bJsonEngine = options.bJson;
   const bool bUtf16 = options.nEncoding == 1 || options.nEncoding == -1;
@@ -208,12 +252,16 @@ int Run(const Options& options) {
     for (const std::string& sName : options.vecFiles) {
       // Every input is read here, as for the other commands, so that NUL
       // bytes and UTF-16 are treated alike.
-      if (ReadInputText(sName, bUtf16, sText)) {
-        KAVEL_NWI_AddMem(sText.c_str());
-      } else {
-        Fail(sName);
+      std::string sProblem = InputProblem(sName);
+      if (sProblem.empty() && !ReadInputText(sName, bUtf16, sText)) sProblem = strerror(errno);
+      if (sProblem.empty() && sText.empty()) sProblem = "is empty";
+      if (!sProblem.empty()) {
+        Fail(sName, sProblem);
         bAllRead = false;
+        continue;
       }
+      CheckEncoding(sName, sText);
+      KAVEL_NWI_AddMem(sText.c_str());
     }
     KAVEL_NWI_Complete();
     // The batch result lists every new word; the limit is applied here.
@@ -224,18 +272,27 @@ int Run(const Options& options) {
   }
   for (const std::string& sName : options.vecFiles) {
     std::string sText;
-    if (!ReadInputText(sName, bUtf16, sText)) {
-      Fail(sName);
+    std::string sProblem = InputProblem(sName);
+    if (sProblem.empty() && !ReadInputText(sName, bUtf16, sText)) sProblem = strerror(errno);
+    if (sProblem.empty() && sText.empty()) sProblem = "is empty";
+    if (!sProblem.empty()) {
+      Fail(sName, sProblem);
       bAllRead = false;
       continue;
     }
+    CheckEncoding(sName, sText);
     const char* sResult = "";
+    std::string sLimited;
     switch (options.command) {
       case Command::kKeywords:
-        sResult = KAVEL_GetKeyWords(sText.c_str(), options.nLimit, bJsonEngine);
+        sLimited = LimitEntries(KAVEL_GetKeyWords(sText.c_str(), options.nLimit, bJsonEngine),
+                                options.nLimit, bJsonEngine);
+        sResult = sLimited.c_str();
         break;
       case Command::kNewWords:
-        sResult = KAVEL_GetNewWords(sText.c_str(), options.nLimit, bJsonEngine);
+        sLimited = LimitEntries(KAVEL_GetNewWords(sText.c_str(), options.nLimit, bJsonEngine),
+                                options.nLimit, bJsonEngine);
+        sResult = sLimited.c_str();
         break;
       default:
         // A one-thread program: the first processor serves the summary.

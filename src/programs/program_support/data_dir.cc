@@ -3,12 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/installed_data.h"
+
 bool HasDataDir(const std::string& sDir) {
   struct stat info;
   return stat((sDir + "/Data/Configure.xml").c_str(), &info) == 0;
 }
 
 std::string DefaultDataDir() {
+  const std::string sInstalled = InstalledDataRoot();
+  if (!sInstalled.empty()) return sInstalled;
   char sExe[4096];
   const ssize_t n = readlink("/proc/self/exe", sExe, sizeof(sExe) - 1);
   if (n > 0) {

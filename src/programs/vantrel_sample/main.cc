@@ -10,8 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "vantrel/vantrel.h"
@@ -21,16 +23,28 @@ namespace {
 const int kUtf8 = 1;
 const unsigned int kEveryElement = 0xffff;
 
-// The whole file as a string; false when it cannot be opened, measured or
-// read, or is empty.
-bool ReadWholeFile(const char* sPath, std::string& sText) {
+// The whole file as a string; false, with the reason, when it cannot be
+// opened, measured or read, or is a directory or empty.
+bool ReadWholeFile(const char* sPath, std::string& sText, std::string& sReason) {
   FILE* fp = fopen(sPath, "rb");
-  if (fp == nullptr) return false;
+  if (fp == nullptr) {
+    sReason = strerror(errno);
+    return false;
+  }
   struct stat info;
-  bool bRead = fstat(fileno(fp), &info) == 0 && info.st_size > 0;
-  if (bRead) {
+  bool bRead = fstat(fileno(fp), &info) == 0;
+  if (!bRead) {
+    sReason = strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    sReason = "is a directory";
+    bRead = false;
+  } else if (info.st_size == 0) {
+    sReason = "is empty";
+    bRead = false;
+  } else {
     sText.resize(static_cast<size_t>(info.st_size));
     bRead = fread(&sText[0], 1, sText.size(), fp) == sText.size();
+    if (!bRead) sReason = ferror(fp) ? strerror(errno) : "changed while read";
   }
   fclose(fp);
   return bRead;
@@ -68,7 +82,15 @@ bool WriteResult(FILE* fp, const char* sInput, const std::string& sText,
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc < 3) {
+  if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
+    printf("Usage: %s [data_path] [input_file]\n", argv[0]);
+    printf("Analyses one UTF-8 text file with the data set in data_path/Data and\n"
+           "writes every element list to input_file_Vantrel.txt.\n");
+    return 0;
+  }
+  if (argc != 3) {
+    fprintf(stderr, "vantrel-sample: %s\n",
+            argc < 3 ? "needs the data path and the input file" : "takes two arguments only");
     printf("Usage: %s [data_path] [input_file]\n", argv[0]);
     return -1;
   }
@@ -79,8 +101,9 @@ int main(int argc, char* argv[]) {
   printf("Success!\n");
 
   std::string sText;
-  if (!ReadWholeFile(argv[2], sText)) {
-    printf("Read File %s FAILED!\n", argv[2]);
+  std::string sReason;
+  if (!ReadWholeFile(argv[2], sText, sReason)) {
+    printf("Read File %s FAILED!\n%s: %s\n", argv[2], argv[2], sReason.c_str());
     return 2;
   }
   printf("Read File %s success!\n", argv[2]);
