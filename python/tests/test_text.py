@@ -107,27 +107,38 @@ def test_threads_give_the_same_results():
 def test_engine_calls_release_the_interpreter_lock():
     # Another thread runs Python code in the middle of one long engine call;
     # were the lock held, it could run only just before and after the call.
+    # The input grows until one call lasts long enough to sample inside it,
+    # however fast or busy the machine is.
     lib = _library.engine()
-    data = (SENTENCE * 8000).encode("utf-8")
-    samples = []
-    stop = threading.Event()
 
-    def sample():
-        while not stop.is_set():
-            samples.append(time.perf_counter())
-            time.sleep(0.001)
+    def sampled_call(data):
+        samples = []
+        stop = threading.Event()
 
-    sampler = threading.Thread(target=sample)
-    sampler.start()
-    try:
-        count = ctypes.c_size_t()
-        start = time.perf_counter()
-        pointer = lib.KV_Segment(data, len(data), 1, ctypes.byref(count))
-        end = time.perf_counter()
-        lib.KV_Free(pointer)
-    finally:
-        stop.set()
-        sampler.join()
+        def sample():
+            while not stop.is_set():
+                samples.append(time.perf_counter())
+                time.sleep(0.001)
+
+        sampler = threading.Thread(target=sample)
+        sampler.start()
+        try:
+            count = ctypes.c_size_t()
+            start = time.perf_counter()
+            pointer = lib.KV_Segment(data, len(data), 1, ctypes.byref(count))
+            end = time.perf_counter()
+            lib.KV_Free(pointer)
+        finally:
+            stop.set()
+            sampler.join()
+        assert count.value > 0
+        return start, end, samples
+
+    repeats = 8000
+    while True:
+        start, end, samples = sampled_call((SENTENCE * repeats).encode("utf-8"))
+        if end - start > 0.3 or repeats >= 8000 * 64:
+            break
+        repeats *= 4
     middle = (start + 0.3 * (end - start), end - 0.3 * (end - start))
-    assert count.value > 0 and end - start > 0.05
     assert any(middle[0] < moment < middle[1] for moment in samples)
