@@ -18,6 +18,16 @@
 namespace {
 const char kDateline[] = "\xD1\xB6 ";  // "讯 ": the dateline mark of news agencies
 const char kFullComma[] = "\xA3\xAC";  // "，"
+
+// True for a character (nChar bytes of GBK) that ends a sentence: 。！？ and
+// their ASCII forms, and a line break.
+bool IsSentenceEnd(const char* p, size_t nChar) {
+  if (nChar == 1) return *p == '!' || *p == '?' || *p == '\n';
+  static const char* const kEnds[] = {"\xA1\xA3", "\xA3\xA1", "\xA3\xBF"};  // 。！？
+  for (const char* sEnd : kEnds)
+    if (p[0] == sEnd[0] && p[1] == sEnd[1]) return true;
+  return false;
+}
 const double kStrongWord = 10000;
 const size_t kStrongRank = 20;
 }  // namespace
@@ -150,7 +160,7 @@ uint64_t CKeyWordFinder::SelectSentences(int s, uint64_t nBudget) {
   // Words of the selected sentences, by handle.
   std::vector<char> vecSelected(m_vecWordAV.size(), 0);
   while (!m_vecSentInfo.empty() && s >= 0 && static_cast<size_t>(s) < m_vecSentInfo.size() &&
-         nCovered + m_vecSentInfo[s].length < nBudget) {
+         nCovered + m_vecSentInfo[s].length <= nBudget) {
     _tSentenceInfo& chosen = m_vecSentInfo[s];
     chosen.b_selected = true;
     nCovered += chosen.line.size();
@@ -201,24 +211,38 @@ size_t SkipBlanks(const std::string& sText, size_t nFrom) {
 }  // namespace
 
 void CKeyWordFinder::SummaryFromText(uint32_t nBudget) {
-  // A text that starts with more blanks than the budget holds (or with what
-  // stands in for bytes that were not text) is summarised from its first
-  // visible character: a summary is never blanks alone.
+  // The whole text when it fits, else its leading whole sentences when at
+  // least one fits, else the first sentence up to its last comma within the
+  // budget. A text that starts with more blanks than leave room for its first
+  // visible character (or with what stands in for bytes that were not text)
+  // is summarised from that character: a summary is never blanks alone.
+  const size_t nText = m_sText.size();
   size_t nStart = 0;
   const size_t nVisible = SkipBlanks(m_sText, 0);
-  if (nVisible + 1 >= nBudget && nVisible < m_sText.size()) nStart = nVisible;
+  if (nVisible < nText) {
+    const size_t nFirst = static_cast<unsigned char>(m_sText[nVisible]) >= 0x80 ? 2 : 1;
+    if (nVisible + nFirst > nBudget) nStart = nVisible;
+  }
   size_t nLastComma = std::string::npos;
+  size_t nLastSentence = std::string::npos;
   size_t nOffset = nStart;
-  const size_t nText = m_sText.size();
   while (nOffset < nText) {
     const unsigned char c = static_cast<unsigned char>(m_sText[nOffset]);
     const size_t nChar = (c >= 0x80 && nOffset + 1 < nText) ? 2 : 1;
     const size_t nAfter = nOffset + nChar;
-    if (nAfter - nStart >= nBudget || nAfter >= nText) break;
+    if (nAfter - nStart > nBudget) break;
     if (c == ',' || (nChar == 2 && m_sText.compare(nOffset, 2, kFullComma) == 0))
       nLastComma = nOffset;
+    if (IsSentenceEnd(m_sText.c_str() + nOffset, nChar)) nLastSentence = nAfter;
     nOffset = nAfter;
   }
-  m_sSummary.assign(m_sText, nStart, (nLastComma != std::string::npos ? nLastComma : nOffset) - nStart);
+  size_t nCut = nOffset;
+  if (nOffset < nText) {
+    if (nLastSentence != std::string::npos) nCut = nLastSentence;
+    else if (nLastComma != std::string::npos) nCut = nLastComma;
+  }
+  // Blanks that end the cut (the scan joins lines with one) are left out.
+  while (nCut > nStart && IsBlankByte(static_cast<unsigned char>(m_sText[nCut - 1]))) --nCut;
+  m_sSummary.assign(m_sText, nStart, nCut - nStart);
   if (SkipBlanks(m_sSummary, 0) == m_sSummary.size()) m_sSummary.clear();
 }

@@ -81,8 +81,10 @@ KV_API char* KV_NewWords(const char* text, size_t length, int limit);
 KV_API char* KV_NewWordsOfTexts(const char* const* texts, const size_t* lengths, size_t count,
                          int limit);
 
-/* An extractive summary of at most max_bytes bytes of GBK text (a Chinese
- * character takes two), in the caller's encoding. */
+/* An extractive summary, in the caller's encoding, of at most max_bytes
+ * counted as GBK text whatever the caller's encoding: a Chinese character
+ * counts 2, an ASCII character 1 (max_bytes 300 is about 150 Chinese
+ * characters). It is whole sentences whenever one fits. */
 KV_API char* KV_Summary(const char* text, size_t length, int max_bytes);
 
 /* The elements of a document as a JSON object (ASCII): lists "persons",

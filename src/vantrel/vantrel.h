@@ -20,6 +20,9 @@
  *    8 summary          9 positive words (word/score#)
  *   10 negative words  11 the plain text after HTML removal   12 times
  *   13 + k  the words of the k-th category named in sUserDefPos
+ * The summary is whole sentences of the document whenever one fits in 400
+ * bytes counted as GBK text, whatever the encoding: a Chinese character
+ * counts 2, an ASCII character 1, so about 200 Chinese characters.
  *
  * Bits of nFuncRequired: 0x1 persons, 0x2 places, 0x4 organisations,
  * 0x10 authors, 0x100 media, 0x800 summary (with bSummaryNeeded),

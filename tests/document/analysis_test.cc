@@ -171,8 +171,10 @@ TEST_F(AnalysisTest, SummaryChoosesSentencesWithinTheBudget) {
       {kPlainNews, 400, 1.0, "今天下雨。折叠屏手机厂商在上海发布折叠屏手机，折叠屏手机很贵。"},
       {kPlainNews, 400, 0.3, "今天下雨。"},
       {kPlainNews, 0, 0, ""},
-      // No sentence qualifies: the start of the text, cut at its last comma.
-      {"好，。好，。", 100, 0, "好，。好"},
+      // No sentence qualifies: the whole text when it fits, else its leading
+      // whole sentences, else the first sentence cut at its last comma.
+      {"好，。好，。", 100, 0, "好，。好，。"},
+      {"好，。好，好好好好好。", 8, 0, "好，。"},
       {"好，。好，。", 5, 0, "好"},
   };
   for (const Case& c : kCases)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -263,18 +264,22 @@ TEST_F(SegmentOutputTest, EntitiesOfEveryLineInJsonAndPlainForm) {
   std::string sLong;
   int nVisits = 0;
   for (; sLong.size() < 3 * kPieceBytes; ++nVisits) sLong += "我们参观了北京大学。";
-  const std::string sInput = "在北京\xF0\x9F\x98\x80国家统计局发布数据。\n今天天气很好。\n" + sLong + "\n";
+  // CRLF line ends come back as they were, also after a line that spans
+  // several pieces (its entities are written when the batches meet).
+  const std::string sInput =
+      "在北京\xF0\x9F\x98\x80国家统计局发布数据。\r\n今天天气很好。\n" + sLong + "\r\n";
   OutputOptions options;
   options.bEntities = true;
   const std::string sPlain = Segment(sInput, options);
   std::string sVisits;
   for (int k = 0; k < nVisits; ++k) sVisits += (k > 0 ? "  " : "") + std::string("北京大学/ORG");
-  EXPECT_EQ(sPlain, "北京/LOC  国家统计局/ORG\n\n" + sVisits + "\n");
+  EXPECT_EQ(sPlain, "北京/LOC  国家统计局/ORG\r\n\n" + sVisits + "\r\n");
   EXPECT_EQ(Segment(sInput, options, 3), sPlain);
   options.bEntities = false;
   options.bJson = true;
   const std::string sJson = Segment(sInput, options, 3);
   EXPECT_EQ(Segment(sInput, options, 1), sJson);
+  EXPECT_EQ(sJson.substr(sJson.size() - 4), "]}\r\n");
   std::istringstream in(sJson);
   std::vector<std::string> vecLines = {"在北京\xF0\x9F\x98\x80国家统计局发布数据。", "今天天气很好。", sLong};
   Json::CharReaderBuilder builder;
@@ -368,6 +373,48 @@ TEST(SegmentProgramTest, UserWordFiles) {
       EXPECT_EQ(ReadAll(sErr), "") << c.sArgs;
     }
   }
+}
+
+// Line ends come back as they were; JSON records of several inputs name
+// their input; the short form leaves out the word ids, types and weights.
+TEST(SegmentProgramTest, LineEndsFileKeyAndShortJson) {
+  if (!StartEngine(0)) GTEST_SKIP() << "data set not built";
+  KAVEL_Exit();
+  ScopedTempDir dir;
+  const std::string sCrLf = "今天天气很好。\r\n第二行\n第三行\r\n";
+  WriteAll(dir.Path("a.txt"), sCrLf);
+  WriteAll(dir.Path("b.txt"), "市民说好。\n");
+  const std::string sProgram = std::string(KAVEL_TARGET_RUNNER) + " " + KAVEL_SEGMENT_PROGRAM +
+                               " -q --data " + InitPath();
+  auto run = [&](const std::string& sArgs) {
+    const int nStatus = system((sProgram + " " + sArgs + " >" + dir.Path("out")).c_str());
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << sArgs;
+    return ReadAll(dir.Path("out"));
+  };
+  std::string sPlain = run("--no-tag " + dir.Path("a.txt"));
+  sPlain.erase(std::remove(sPlain.begin(), sPlain.end(), ' '), sPlain.end());
+  EXPECT_EQ(sPlain, sCrLf);
+
+  const std::string sShort = run("--json=short " + dir.Path("a.txt") + " " + dir.Path("b.txt"));
+  std::istringstream lines(sShort);
+  std::string sLine;
+  std::vector<std::string> vecFiles;
+  while (std::getline(lines, sLine)) {
+    Json::Value record;
+    ASSERT_TRUE(Json::Reader().parse(sLine, record)) << sLine;
+    vecFiles.push_back(record["file"].asString());
+    ASSERT_GT(record["words"].size(), 0u) << sLine;
+    EXPECT_TRUE(record["words"][0].isMember("start"));
+    EXPECT_FALSE(record["words"][0].isMember("id"));
+    EXPECT_FALSE(record["words"][0].isMember("weight"));
+    EXPECT_TRUE(record["entities"].isArray()) << sLine;
+  }
+  EXPECT_EQ(vecFiles, (std::vector<std::string>{dir.Path("a.txt"), dir.Path("a.txt"),
+                                                dir.Path("a.txt"), dir.Path("b.txt")}));
+  // One input: the records as before, without "file".
+  const std::string sFull = run("--json " + dir.Path("b.txt"));
+  EXPECT_EQ(sFull.find("\"file\""), std::string::npos) << sFull;
+  EXPECT_NE(sFull.find("\"weight\""), std::string::npos) << sFull;
 }
 
 }  // namespace

@@ -13,19 +13,22 @@ void BatchEntities::Join(std::string& sItems, const std::string& sMore) const {
   sItems += sMore;
 }
 
-void BatchEntities::Close(const std::string& sItems, std::string& sOut) const {
+void BatchEntities::Close(const std::string& sItems, const char* sLineEnd,
+                          std::string& sOut) const {
   if (m_bJson) sOut += ",\"entities\":[";
   sOut += sItems;
-  sOut += m_bJson ? "]}\n" : "\n";
+  if (m_bJson) sOut += "]}";
+  sOut += sLineEnd;
 }
 
-void BatchEntities::LineEnd(std::string& sOut) {
+void BatchEntities::LineEnd(const char* sLineEnd, std::string& sOut) {
   if (m_bStartsMidLine && !m_bDeferred) {
     m_bDeferred = true;
     m_nDeferredAt = sOut.size();
+    m_sDeferredEnd = sLineEnd;
     m_sDeferredItems.swap(m_sItems);
   } else {
-    Close(m_sItems, sOut);
+    Close(m_sItems, sLineEnd, sOut);
   }
   m_sItems.clear();
 }
@@ -39,7 +42,7 @@ void BatchEntities::Emit(std::string& sCarry, const std::string& sOutput, std::s
   if (m_bDeferred) {
     Join(sCarry, m_sDeferredItems);
     sOut.append(sOutput, 0, m_nDeferredAt);
-    Close(sCarry, sOut);
+    Close(sCarry, m_sDeferredEnd, sOut);
     sOut.append(sOutput, m_nDeferredAt, std::string::npos);
     sCarry = m_sItems;
     return;

@@ -11,7 +11,7 @@
 // The entities of a line close it: in JSON ',"entities":[ITEMS]}' after the
 // words, ITEMS the objects {"text","type","start","length"} joined by ","; in
 // plain entity output the items "text/TYPE" joined by two blanks. Either way
-// a line break follows.
+// the line's own end follows ("\n", or "\r\n" when the input line had it).
 #ifndef KAVEL_PROGRAMS_KAVEL_SEGMENT_ENTITY_LINES_H_
 #define KAVEL_PROGRAMS_KAVEL_SEGMENT_ENTITY_LINES_H_
 
@@ -24,8 +24,8 @@ class BatchEntities {
   // Called for each piece in order, before its items.
   void PieceStart(bool bFirstOfLine);
   void AddItem(const std::string& sItem);
-  // Ends the current line at the end of sOut.
-  void LineEnd(std::string& sOut);
+  // Ends the current line at the end of sOut with sLineEnd.
+  void LineEnd(const char* sLineEnd, std::string& sOut);
 
   // Writes sOutput, the batch's text, with the deferred line end filled in;
   // sCarry holds the items of a line left open by the batches before and
@@ -36,13 +36,14 @@ class BatchEntities {
 
  private:
   void Join(std::string& sItems, const std::string& sMore) const;
-  void Close(const std::string& sItems, std::string& sOut) const;
+  void Close(const std::string& sItems, const char* sLineEnd, std::string& sOut) const;
 
   bool m_bJson;
   bool m_bStarted = false;
   bool m_bStartsMidLine = false;  // the first piece continues a line
   bool m_bDeferred = false;       // the first line end waits for the carry
   size_t m_nDeferredAt = 0;       // where in the batch's text
+  const char* m_sDeferredEnd = "";  // and that line's end
   std::string m_sDeferredItems;   // this batch's items of that line
   std::string m_sItems;           // items of the current line
 };

@@ -169,6 +169,7 @@ void LineReader::TakePiece(InputPiece& piece, size_t nEnd, bool bLineEnd, size_t
   piece.nLine = m_nLine;
   piece.nOffset = m_nLineOffset;
   piece.bLineEnd = bLineEnd;
+  piece.bCrLf = bLineEnd && nSkip == 2;
   piece.bFromUtf16 = m_nUtf16 != 0;
   piece.sText.assign(m_sPending, m_nHead, nEnd);
   m_nHead += nEnd + nSkip;

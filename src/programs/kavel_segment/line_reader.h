@@ -3,8 +3,8 @@
 // A line longer than kPieceBytes is cut at a safe place (after a sentence
 // end, else after a blank or punctuation mark, else at a character
 // boundary), so memory stays bounded however long a line is. A piece keeps
-// every byte of its line but the line end ("\n", or "\r\n"); the pieces of
-// a line, concatenated, are the line.
+// every byte of its line but the line end ("\n", or "\r\n", which bCrLf
+// tells); the pieces of a line, concatenated, are the line.
 //
 // A UTF-8 byte-order mark at the start of the input is dropped when the
 // input may be UTF-8. With UTF-16 allowed, an input that starts with a
@@ -25,6 +25,7 @@ struct InputPiece {
   long nLine = 0;           // line number, from 1
   long long nOffset = 0;    // byte offset of the piece in its line
   bool bLineEnd = false;    // the piece ends its line
+  bool bCrLf = false;       // ... and the line ended with "\r\n"
   bool bFromUtf16 = false;  // the text was decoded from UTF-16 into UTF-8
   std::string sText;
 };

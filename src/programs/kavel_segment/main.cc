@@ -35,6 +35,8 @@ const char kUsage[] =
     "                       1 (UTF-8 through the engine's tables), 3 and 4\n"
     "      --json           one JSON object per line with the word records and the\n"
     "                       entities (persons, places, organisations) of the line\n"
+    "                       (and \"file\" when several inputs are given)\n"
+    "      --json=short     the same without each word's id, type and weight\n"
     "      --entities       only the entities of each line: text/TYPE items\n"
     "  -j, --jobs N         N threads (1 to 256) over the input lines (output in\n"
     "                       input order)\n"
@@ -96,8 +98,9 @@ int ParseOptions(int argc, char** argv, Options& options, std::string& sError) {
         return 2;
       }
       options.nThreads = static_cast<int>(nThreads);
-    } else if (sArg == "--json") {
+    } else if (sArg == "--json" || sArg == "--json=short") {
       options.output.bJson = true;
+      options.output.bJsonShort = sArg == "--json=short";
     } else if (sArg == "--entities") {
       options.output.bEntities = true;
     } else if (sArg == "--no-tag") {
@@ -168,8 +171,11 @@ InputResult ProcessInput(const std::string& sName, const Options& options,
   const bool bCheck = options.output.bBridge || options.output.nEncoding == 0;
   EncodingCheck check(options.output.bBridge ? 1 : options.output.nEncoding);
   LineReader reader(fp, ReaderModeFor(options.output));
+  // Records of several inputs name their input.
+  OutputOptions formatting = options.output;
+  if (options.vecFiles.size() > 1) formatting.sFile = bStdin ? "-" : sName;
   long nLines = 0;
-  const bool bWritten = RunPieces(reader, options.output, vecSystems,
+  const bool bWritten = RunPieces(reader, formatting, vecSystems,
                                   [&](long nLinesEnded, const std::string& sText) {
     if (!output.Write(sText)) return false;
     if (bCheck) check.AddOutput(sText.data(), sText.size());

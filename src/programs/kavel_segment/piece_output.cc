@@ -73,7 +73,13 @@ void PieceOutput::Format(const InputPiece& piece, std::string& sOut, BatchEntiti
   }
   const bool bWords = m_options.bJson || !m_options.bEntities;
   if (m_options.bJson && piece.nOffset == 0) {
-    sOut += "{\"line\":";
+    sOut += '{';
+    if (!m_options.sFile.empty()) {
+      sOut += "\"file\":";
+      AppendJsonString(m_options.sFile.data(), m_options.sFile.size(), sOut);
+      sOut += ',';
+    }
+    sOut += "\"line\":";
     AppendJsonInt(piece.nLine, sOut);
     sOut += ",\"words\":[";
   }
@@ -81,9 +87,10 @@ void PieceOutput::Format(const InputPiece& piece, std::string& sOut, BatchEntiti
     for (size_t k = 0; k < m_vecWords.size(); ++k)
       AppendWord(piece, m_vecWords[k], nCode, k == 0 && piece.nOffset == 0, sOut);
   if (!piece.bLineEnd) return;
+  const char* sLineEnd = piece.bCrLf ? "\r\n" : "\n";
   if (m_options.bJson) sOut += ']';
-  if (bEntities) entities.LineEnd(sOut);
-  else sOut += '\n';
+  if (bEntities) entities.LineEnd(sLineEnd, sOut);
+  else sOut += sLineEnd;
 }
 
 void PieceOutput::InputRange(const InputPiece& piece, int& nStart, int& nEnd) const {
@@ -177,6 +184,10 @@ void PieceOutput::AppendWord(const InputPiece& piece, const Word& word, TextCode
   AppendJsonInt(piece.nOffset + word.nStart, sOut);
   sOut += ",\"length\":";
   AppendJsonInt(word.nEnd - word.nStart, sOut);
+  if (m_options.bJsonShort) {
+    sOut += '}';
+    return;
+  }
   sOut += ",\"id\":";
   AppendJsonInt(pRecord != nullptr ? pRecord->word_ID : -1, sOut);
   sOut += ",\"type\":";

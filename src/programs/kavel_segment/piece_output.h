@@ -2,15 +2,17 @@
 //
 // Every byte of the piece comes back: the words written for a line,
 // concatenated, equal the line (what cannot be read in the input's encoding
-// is written as U+FFFD, see text_bridge.h). Plain output writes each word,
-// then the tag delimiter and its tag when it has one, then the word boundary;
-// JSON output writes one object per line, {"line":N,"words":[...]}, whose
-// words carry their text, tag, byte offset and length in the input line,
-// word id, type and weight, and then its entities (entity_lines.h): each
-// person, place and organisation with its text, type ("PER", "LOC", "ORG"),
-// byte offset and length in the input line. Plain entity output writes only
-// the entities of each line. Pieces of one line are formatted independently
-// and may be written one after another.
+// is written as U+FFFD, see text_bridge.h), and the line ends as it ended
+// ("\r\n" or "\n"). Plain output writes each word, then the tag delimiter and
+// its tag when it has one, then the word boundary; JSON output writes one
+// object per line, {"file":NAME,"line":N,"words":[...],"entities":[...]}
+// ("file" only when named), whose words carry their text, tag, byte offset
+// and length in the input line, and, unless short, word id, type and weight;
+// then its entities (entity_lines.h): each person, place and organisation
+// with its text, type ("PER", "LOC", "ORG"), byte offset and length in the
+// input line. Plain entity output writes only the entities of each line.
+// Pieces of one line are formatted independently and may be written one
+// after another.
 #ifndef KAVEL_PROGRAMS_KAVEL_SEGMENT_PIECE_OUTPUT_H_
 #define KAVEL_PROGRAMS_KAVEL_SEGMENT_PIECE_OUTPUT_H_
 
@@ -30,8 +32,10 @@ struct OutputOptions {
   bool bBridge = true;  // UTF-8 input (nEncoding is then not used)
   int nEncoding = 0;    // encoding code: 0 GBK, -1 recognised per text, 1..4 engine tables
   bool bJson = false;
+  bool bJsonShort = false;  // JSON words without id, type and weight
   bool bTag = true;
-  bool bEntities = false;  // plain entity output instead of the words
+  bool bEntities = false;   // plain entity output instead of the words
+  std::string sFile;        // named in each JSON record when not empty
 };
 
 // True when the output carries entities (JSON or plain entity output).
