@@ -4,6 +4,9 @@
 // its files are saved does it replace the old one (inside a dictionary write
 // scope, so calls in progress finish on the old objects). A failure keeps the
 // objects and files the engine had.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/last_error.h"
 #include "engine/caller_text.h"
 #include "engine/dict_files.h"
 #include "engine/kavel.h"
@@ -34,13 +38,24 @@ const int kLastClosedTag = 91;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Reads the lines of a file, converted to GBK; false when it cannot be opened.
+// Reads the lines of a file, converted to GBK. A file that cannot be opened
+// (or is a directory) is logged and named with the reason in the last error
+// message.
 class CWordFile {
  public:
   explicit CWordFile(const char* sFilename) {
     const std::string sName = CallerFileName(sFilename);
     m_fp = fopen(sName.c_str(), "rb");
-    if (m_fp == nullptr) LogOpenFailure(sFilename);
+    std::string sReason = m_fp == nullptr ? strerror(errno) : "";
+    struct stat info;
+    if (m_fp != nullptr && fstat(fileno(m_fp), &info) == 0 && S_ISDIR(info.st_mode)) {
+      fclose(m_fp);
+      m_fp = nullptr;
+      sReason = "is a directory";
+    }
+    if (m_fp != nullptr) return;
+    LogOpenFailure(sFilename);
+    SetLastErrorMessage("Cannot read " + sName + ": " + sReason);
   }
   ~CWordFile() {
     free(m_sLine);
@@ -179,7 +194,10 @@ unsigned int KAVEL_ImportKeyBlackList(const char* sFilename, const char* sPOSBla
       CDictWriteScope writer;
       g_pKeyPOSBlacklist = sPOSBlacklist;
     }
-    if (sFilename == nullptr) return 0;
+    if (sFilename == nullptr) {
+      SetLastErrorMessage("No keyword blacklist file given");
+      return 0;
+    }
     CWordFile file(sFilename);
     if (!file.IsOpen()) return 0;
     std::vector<WORD_INFO> vecEntries;

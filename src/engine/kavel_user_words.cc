@@ -77,7 +77,8 @@ unsigned int KAVEL_ImportUserWords(const char* sFilename, bool bOverwrite) {
   }
   delete pOld;
   if (!vecBadLines.empty()) {
-    std::string sMessage = std::to_string(vecBadLines.size()) + " lines of " + sFilename +
+    std::string sMessage = std::to_string(vecBadLines.size()) +
+                           (vecBadLines.size() == 1 ? " line of " : " lines of ") + sFilename +
                            " skipped: " + vecBadLines.front();
     if (vecBadLines.size() > 1) sMessage += "; " + vecBadLines[1];
     if (vecBadLines.size() > 2) sMessage += "; ...";

@@ -4,6 +4,7 @@
 
 #include <regex>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,15 @@ TEST_F(UserDictTest, KeywordBlacklistIsReplacedNeverMerged) {
   EXPECT_EQ(KAVEL_ImportKeyBlackList(sSecond.c_str(), "#n#"), 1u);
   EXPECT_EQ(g_pKeyPOSBlacklist, "#n#");
   EXPECT_LT(g_pKeyBlackList->Find("\xB2\xFA\xC6\xB7"), 0);  // 产品 (GBK) replaced
+  // A file that cannot be read changes nothing and is named with the reason.
+  const std::pair<std::string, const char*> kUnreadable[] = {
+      {m_root.Path("missing.txt"), "missing.txt: No such file or directory"},
+      {m_root.Dir(), ": is a directory"}};
+  for (const auto& bad : kUnreadable) {
+    EXPECT_EQ(KAVEL_ImportKeyBlackList(bad.first.c_str(), nullptr), 0u);
+    EXPECT_TRUE(Contains(KAVEL_GetLastErrorMsg(), bad.second)) << KAVEL_GetLastErrorMsg();
+    EXPECT_GE(g_pKeyBlackList->Find("\xB9\xAB\xCB\xBE"), 0);  // 公司 still there
+  }
 }
 
 TEST_F(UserDictTest, TagSetChoiceAndWordQueries) {
