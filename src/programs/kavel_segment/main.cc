@@ -43,7 +43,8 @@ const char kUsage[] =
     "      --no-tag         segment only, without parts of speech\n"
     "      --user-dict FILE words of your own, one \"word [freq] [tag]\" a line, in\n"
     "                       the input's encoding (repeatable; tag \"n\" by default)\n"
-    "      --data DIR       directory that holds \"Data\" (default: the build\n"
+    "      --data DIR       directory that holds \"Data\" (default: PREFIX/share/kavel\n"
+    "                       for a program installed in PREFIX/bin, else the build\n"
     "                       directory of this program, else the current directory)\n"
     "  -q, --quiet          no progress report on standard error\n"
     "  -h, --help           this text\n";

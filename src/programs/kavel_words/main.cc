@@ -49,7 +49,8 @@ const char kUsage[] =
     "                       (0), big5 (2), auto (-1, recognised per text), 3, 4\n"
     "      --user-dict FILE words of your own, one \"word [freq] [tag]\" a line, in\n"
     "                       the texts' encoding (repeatable; tag \"n\" by default)\n"
-    "      --data DIR       directory that holds \"Data\" (default: the build\n"
+    "      --data DIR       directory that holds \"Data\" (default: PREFIX/share/kavel\n"
+    "                       for a program installed in PREFIX/bin, else the build\n"
     "                       directory of this program, else the current directory)\n"
     "  -h, --help           this text\n";
 
