@@ -90,7 +90,9 @@ def run(command, result_file, work, timeout):
     out = p.stdout
     if result_file and os.path.exists(result_file):
         with open(result_file, "rb") as f:
-            out += f.read().replace(text_path.encode(), b"TEXT")
+            out += f.read()
+    # The private directories' names differ from run to run.
+    out = out.replace(work.encode(), b"WORK")
     if p.returncode < 0 or p.returncode >= 128 and p.returncode != 255:
         return "crashed", out, p.stderr
     return p.returncode, out, p.stderr

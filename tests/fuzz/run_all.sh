@@ -16,7 +16,8 @@ SECONDS_EACH=${1:-60}
 shift || true
 BUILD=${FUZZ_BUILD:-build-fuzz}
 OUT=${OUT:-/tmp/kavel-fuzz}
-DATA=${KAVEL_DATA_DIR:-$BUILD/Data}
+# Absolute: some targets link the data files into a directory of their own.
+DATA=$(realpath "${KAVEL_DATA_DIR:-$BUILD/Data}")
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=(process_fuzz calls_fuzz document_fuzz segment_fuzz vantrel_fuzz classify_fuzz)
 
