@@ -1,13 +1,15 @@
 #!/usr/bin/python3
-"""kavel-words on one long line: peak memory above the loaded data set.
+"""kavel-words on long texts: peak memory above the loaded data set.
 
     python3 bench/words_memory.py [--program PATH] [--data build] [--mb 10,50,100]
-                                  [--command keywords]
+                                  [--command keywords,newwords,summary,batch]
+                                  [--form line,lines]
 
-Writes a single line of the given sizes (megabytes of news text repeated
-without line breaks) and reports, for each, the peak resident memory of
-`kavel-words COMMAND` against that of an empty input (the loaded data set),
-its ratio to the input size and the CPU time (user + system).
+Writes texts of the given sizes (megabytes of news text repeated, as one line
+without line breaks, or as the lines it has) and reports, for each command,
+form and size, the peak resident memory (VmHWM) of `kavel-words COMMAND`
+against that of a one-word input (the loaded data set), its ratio to the input
+size and the CPU time (user + system).
 """
 import argparse
 import os
@@ -36,33 +38,41 @@ def main():
         HERE, "..", "build", "src", "programs", "kavel_words", "kavel-words"))
     parser.add_argument("--data", default=os.path.join(HERE, "..", "build"))
     parser.add_argument("--mb", default="10,50,100")
-    parser.add_argument("--command", default="keywords")
+    parser.add_argument("--command", default="keywords,newwords,summary,batch")
+    parser.add_argument("--form", default="line,lines")
     args = parser.parse_args()
     with open(os.path.join(HERE, "..", "samples", "news.txt"), encoding="utf-8") as f:
-        unit = f.read().replace("\n", "").encode("utf-8")
+        news = f.read()
+    units = {"line": news.replace("\n", "").encode("utf-8"), "lines": news.encode("utf-8")}
     work = tempfile.mkdtemp(prefix="kavel_words_memory_")
-    empty = os.path.join(work, "empty.txt")
-    open(empty, "wb").close()
+    empty = os.path.join(work, "word.txt")
+    with open(empty, "w", encoding="utf-8") as f:
+        f.write("新闻")
     # Each measurement runs in a child of its own, so ru_maxrss is its peak.
-    def measure(path):
+    def measure(path, command):
         out = subprocess.run([sys.executable, __file__, "--child", args.program, args.data,
-                              args.command, path], capture_output=True, text=True)
+                              command, path], capture_output=True, text=True)
         if out.returncode != 0:
             sys.exit(out.stderr)
         rss, cpu = out.stdout.split()
         return int(rss), float(cpu)
-    base, _ = measure(empty)
+    base, _ = measure(empty, "keywords")
     print("data set loaded: %.1f MB" % (base / 1024))
-    print("%8s %14s %10s %8s" % ("input MB", "above data MB", "x input", "CPU s"))
-    for mb in [float(x) for x in args.mb.split(",")]:
-        path = os.path.join(work, "line.txt")
-        size = int(mb * 10 ** 6)
-        with open(path, "wb") as f:
-            f.write((unit * (size // len(unit) + 1))[:size])
-        rss, cpu = measure(path)
-        above = (rss - base) / 1024
-        print("%8.0f %14.1f %10.1f %8.2f" % (mb, above, above / mb, cpu))
-        os.remove(path)
+    print("%-9s %-6s %8s %14s %10s %8s" % ("command", "form", "input MB", "above data MB",
+                                         "x input", "CPU s"))
+    for form in args.form.split(","):
+        unit = units[form]
+        for mb in [float(x) for x in args.mb.split(",")]:
+            path = os.path.join(work, "text.txt")
+            size = int(mb * 10 ** 6)
+            with open(path, "wb") as f:
+                f.write((unit * (size // len(unit) + 1))[:size])
+            for command in args.command.split(","):
+                rss, cpu = measure(path, command)
+                above = (rss - base) / 1024
+                print("%-9s %-6s %8.0f %14.1f %10.1f %8.2f" % (command, form, mb, above,
+                                                              above / mb, cpu), flush=True)
+            os.remove(path)
     os.remove(empty)
     os.rmdir(work)
 
