@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for a given time and prints, per target, the
-# executions, the rate, the coverage reached and the findings.
+# executions, the rate (per second of time and per second of CPU, user and
+# system, which a busy machine leaves unchanged), the coverage reached and
+# the findings.
 #
 #   bash tests/fuzz/run_all.sh [SECONDS] [TARGET...]
 #
@@ -35,7 +37,7 @@ settings() {
 }
 
 status=0
-printf '%-14s %10s %8s %8s %8s %9s\n' target executions "exec/s" cov ft findings
+printf '%-14s %10s %8s %10s %8s %8s %9s\n' target executions "exec/s" "exec/CPU s" cov ft findings
 for target in "${TARGETS[@]}"; do
   program=$BUILD/tests/fuzz/$target
   if ! read -r max_len extra seeds < <(settings "$target") || [ ! -x "$program" ]; then
@@ -48,7 +50,9 @@ for target in "${TARGETS[@]}"; do
   options=(-max_total_time="$SECONDS_EACH" -max_len="$max_len" -print_final_stats=1
            -artifact_prefix="$work/findings/")
   [ "$extra" != "-" ] && options+=("$extra")
-  KAVEL_DATA_DIR=$DATA "$program" "${options[@]}" "$work/corpus" "$seeds" >"$work/log" 2>&1
+  TIMEFORMAT='%U %S'
+  { time KAVEL_DATA_DIR=$DATA "$program" "${options[@]}" "$work/corpus" "$seeds" >"$work/log" 2>&1 ; } 2>"$work/cpu"
+  cpu=$(awk '{ print $1 + $2 }' "$work/cpu")
   executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$work/log" | tail -1 | grep -o '[0-9]*$')
   rate=$(grep -o 'exec/s: [0-9]*' "$work/log" | tail -1 | grep -o '[0-9]*$')
   cov=$(grep -o 'cov: [0-9]*' "$work/log" | tail -1 | grep -o '[0-9]*$')
@@ -56,8 +60,9 @@ for target in "${TARGETS[@]}"; do
   findings=$(find "$work/findings" -type f | wc -l)
   [ "$findings" -gt 0 ] && status=1
   [ -z "$executions" ] && status=1
-  printf '%-14s %10s %8s %8s %8s %9s\n' "$target" "${executions:-?}" "${rate:-?}" "${cov:-?}" \
-    "${ft:-?}" "$findings"
+  per_cpu=$(awk -v n="${executions:-0}" -v t="${cpu:-0}" 'BEGIN { if (t > 0) printf "%.0f", n / t; else print "?" }')
+  printf '%-14s %10s %8s %10s %8s %8s %9s\n' "$target" "${executions:-?}" "${rate:-?}" "$per_cpu" \
+    "${cov:-?}" "${ft:-?}" "$findings"
 done
 echo "logs and findings: $OUT/<target>/"
 exit $status
