@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string>
 
 #include "base/log.h"
 #include "document/key_word_finder.h"
@@ -17,6 +18,35 @@ namespace {
 // Element 11 keeps the plain text in a buffer of the element size unless the
 // text is longer.
 const size_t kPlainTextInPlace = 600;
+
+// Texts longer than this are segmented and counted in pieces, so that the
+// segmenter's word records (tens of bytes a word) never hold more than one
+// piece; shorter texts, nearly every document, go in whole.
+const size_t kWholeTextBytes = 1 << 20;
+const size_t kPieceBytes = 64 * 1024;
+
+bool IsSentenceEnd(const char* p) {
+  return memcmp(p, "\xA1\xA3", 2) == 0 || memcmp(p, "\xA3\xA1", 2) == 0 ||
+         memcmp(p, "\xA3\xBF", 2) == 0 || memcmp(p, "\xA3\xBB", 2) == 0;
+}
+
+// The end of the piece of the GBK text that starts at nFrom (a character
+// boundary): after the last line break or sentence end in the second half of
+// kPieceBytes, else at the last character boundary within it.
+size_t PieceEnd(const char* sGBK, size_t nFrom, size_t nLen) {
+  if (nLen - nFrom <= kPieceBytes) return nLen;
+  const size_t nLimit = nFrom + kPieceBytes;
+  size_t nEnd = 0;
+  size_t i = nFrom;
+  while (true) {
+    const unsigned char c = static_cast<unsigned char>(sGBK[i]);
+    const size_t n = c >= 0x81 && c <= 0xFE ? 2 : 1;
+    if (i + n > nLimit) break;
+    if (c == '\n' || (n == 2 && IsSentenceEnd(sGBK + i))) nEnd = i + n;
+    i += n;
+  }
+  return nEnd > nFrom + kPieceBytes / 2 ? nEnd : (i > nFrom ? i : nLimit);
+}
 }  // namespace
 
 size_t CMainSystem::Scan(const char* sLineO, CKeyWordFinder* pKeyWordFinder,
@@ -47,10 +77,29 @@ size_t CMainSystem::Scan(const char* sLineO, CKeyWordFinder* pKeyWordFinder,
       m_pEnglishParser->GetResultString(sGBK, vecTerms, true);
       return pKeyWordFinder->Scan(sGBK, m_pEnglishParser);
     }
+    const size_t nLen = strlen(sGBK);
     int nCount = 0;
-    result_t* pRecords = RecordsForScan(sGBK, bUserDict, nCount);
-    m_pScanGBK = sGBK;
-    return pKeyWordFinder->Scan(sGBK, nCount, pRecords);
+    if (nLen <= kWholeTextBytes) {
+      result_t* pRecords = RecordsForScan(sGBK, bUserDict, nCount);
+      m_pScanGBK = sGBK;
+      return pKeyWordFinder->Scan(sGBK, nCount, pRecords);
+    }
+    // The word records of the whole text are never at hand here, so the
+    // entity stage, which reads them, leaves such a text alone.
+    // The analysis object adds up the pieces as it adds up the texts of a
+    // batch; each piece ends a sentence where the text has one.
+    size_t nScanned = 0;
+    std::string sPiece;
+    for (size_t nFrom = 0; nFrom < nLen;) {
+      const size_t nTo = PieceEnd(sGBK, nFrom, nLen);
+      sPiece.assign(sGBK + nFrom, nTo - nFrom);
+      result_t* pRecords = RecordsForScan(sPiece.c_str(), bUserDict, nCount);
+      const size_t nDone = pKeyWordFinder->Scan(sPiece.c_str(), nCount, pRecords);
+      if (nDone == static_cast<size_t>(-1)) return nDone;
+      nScanned += nDone;
+      nFrom = nTo;
+    }
+    return nScanned;
   } catch (const std::bad_alloc&) {
     std::lock_guard<std::mutex> lock(g_mutex);
     WriteError("newMem=(result_t *)realloc(m_pVecResult failed!");

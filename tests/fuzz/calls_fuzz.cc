@@ -80,7 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   int nCount = 0;
   const result_t* pRecords = KAVEL_ParagraphProcessA(sLine, &nCount, (nMode & 2) != 0);
   CheckRecords(sLineText, pRecords, nCount);
-  if (KAVEL_WordFreqStat(sLine, (nMode & 4) != 0) == nullptr) __builtin_trap();
+  // The frequency count builds a table of its own per call, the costliest
+  // step here: a quarter of the inputs take it.
+  if ((nMode & 0xC0) == 0xC0 && KAVEL_WordFreqStat(sLine, (nMode & 4) != 0) == nullptr)
+    __builtin_trap();
   if (KAVEL_FinerSegment(sLine) == nullptr) __builtin_trap();
   KAVEL_GetEngWordOrign(sLine);
   const std::string sJson = KAVEL_Tokenizer4IR(sLine);

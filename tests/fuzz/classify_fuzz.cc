@@ -7,7 +7,7 @@
 //         -DKAVEL_FUZZ=ON -DKAVEL_BUILD_TESTS=OFF -DKAVEL_BUILD_BENCH=OFF
 //   cmake --build build-fuzz --target classify_fuzz kaveltc_data
 // Run (KAVELTC_DATA_DIR overrides the build's own data directory):
-//   build-fuzz/tests/fuzz/classify_fuzz -max_total_time=300 -max_len=8192 \
+//   build-fuzz/tests/fuzz/classify_fuzz -max_total_time=300 -max_len=2048 -detect_leaks=0 \
 //       /tmp/classify_corpus tests/fuzz/classify_corpus
 //
 // The first byte of an input picks the encoding (bit 0: UTF-8, else GBK) and

@@ -5,7 +5,7 @@
 // Build and run like process_fuzz (see there), with the target document_fuzz:
 //   cmake --build build-fuzz --target document_fuzz
 //   KAVEL_DATA_DIR=build/Data build-fuzz/tests/fuzz/document_fuzz \
-//       -max_total_time=300 -max_len=4096 /tmp/doc-corpus tests/fuzz/doc_corpus
+//       -max_total_time=300 -max_len=4096 -detect_leaks=0 /tmp/doc-corpus tests/fuzz/doc_corpus
 //
 // Input: byte 0 the request and flags, byte 1 the entry limit (as a signed
 // byte: -128..127, so -1 and other negative limits occur), byte 2 the

@@ -10,6 +10,11 @@
 //   KAVEL_DATA_DIR=build-asan/Data build-fuzz/tests/fuzz/process_fuzz \
 //       -max_total_time=600 -max_len=4096 /tmp/corpus tests/fuzz/corpus
 // (the first corpus directory receives new inputs; the second is the seed set).
+// calls_fuzz runs with -max_len=1024 -detect_leaks=0. The other targets,
+// whose calls keep results and caches of the engine from one input to the
+// next, also run with -detect_leaks=0: a leak check after every such input
+// scans the whole heap, data set included, and costs more than the input.
+// Leaks are still checked once the run ends.
 //
 // The first byte of an input picks the caller's encoding for the call (GBK,
 // UTF-8 through the translation tables, or recognition per text) and the

@@ -1,10 +1,12 @@
 // Fuzz target: arbitrary input through kavel-segment's reading, conversion
 // and output (line pieces, the engine's stand-ins, UTF-8 output, JSON).
 //
-// Build as the processing target (see process_fuzz.cc), then run with long
-// inputs allowed from the start:
+// Build as the processing target (see process_fuzz.cc); the fuzz build reads
+// and cuts lines in pieces of 512 bytes, so inputs of a kilobyte cover the
+// long-line paths. Run:
 //   KAVEL_DATA_DIR=build-asan/Data build-fuzz/tests/fuzz/segment_fuzz \
-//       -max_total_time=300 -max_len=200000 -len_control=0 /tmp/corpus tests/fuzz/segment_corpus
+//       -max_total_time=300 -max_len=1024 -detect_leaks=0 /tmp/corpus tests/fuzz/segment_corpus
+// (tests/fuzz/run_all.sh runs every target this way and sums up).
 //
 // The first byte of an input picks the input encoding (UTF-8 converted by the
 // program, GBK, or recognition per text), JSON or plain output, and the limit

@@ -3,7 +3,8 @@
 //
 // Build as the other fuzz target (clang, -DKAVEL_FUZZ=ON), then:
 //   cmake --build build-fuzz --target vantrel_fuzz kavel_data
-//   build-fuzz/tests/fuzz/vantrel_fuzz -max_total_time=300 -max_len=8192 /tmp/vcorpus tests/fuzz/corpus
+//   build-fuzz/tests/fuzz/vantrel_fuzz -max_total_time=300 -max_len=2048 -detect_leaks=0 \
+//       /tmp/vcorpus tests/fuzz/corpus
 // VANTREL_FUZZ_DATA names the directory holding "Data" (default: the build's)
 // and VANTREL_FUZZ_ENCODING the start-up encoding (default 1, UTF-8; 0 GBK,
 // -1 recognition per text).

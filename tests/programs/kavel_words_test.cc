@@ -30,8 +30,8 @@ class KavelWordsTest : public ::testing::Test {
   }
   // Runs the program with the arguments (a shell fragment); standard error
   // is dropped.
-  ProgramRun Words(const std::string& sArgs) {
-    const std::string sCommand = std::string(KAVEL_TARGET_RUNNER) + " " + KAVEL_WORDS_PROGRAM + " " + sArgs + " --data " +
+  ProgramRun Words(const std::string& sArgs, const std::string& sEnv = "") {
+    const std::string sCommand = sEnv + " " + std::string(KAVEL_TARGET_RUNNER) + " " + KAVEL_WORDS_PROGRAM + " " + sArgs + " --data " +
                                  m_sRoot + " 2>/dev/null";
     FILE* fp = popen(sCommand.c_str(), "r");
     ProgramRun run{-1, ""};
@@ -168,6 +168,48 @@ TEST_F(KavelWordsTest, CommandsAgreeOnInputsAndLimits) {
       }
     }
   }
+}
+
+// A text longer than a part is ranked part by part and the rankings added
+// up: three copies of a text, one a part, give every word three times the
+// weight and count of one copy; a batch is ranked in rounds the same way.
+TEST_F(KavelWordsTest, LongTextsAreRankedAsTheSumOfTheirParts) {
+  const std::string sOne = m_dir.Path("news.txt");
+  std::string sThree;
+  for (int k = 0; k < 3; ++k) sThree += kNews;
+  WriteAll(m_dir.Path("three.txt"), sThree);
+  const std::string sParts = "KAVEL_WORDS_PART_BYTES=" + std::to_string(sizeof(kNews) - 1);
+  struct Case {
+    std::string sWhole, sParted;
+    int nTimes;
+  };
+  const Case cases[] = {
+      {"keywords -n -1 --json " + sOne, "keywords -n -1 --json " + m_dir.Path("three.txt"), 3},
+      {"newwords -n -1 --json " + sOne, "newwords -n -1 --json " + m_dir.Path("three.txt"), 3},
+      {"batch -n -1 --json " + sOne, "batch -n -1 --json " + sOne + " " + sOne, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sParted);
+    Json::Value whole, parted;
+    ASSERT_TRUE(Json::Reader().parse(Words(c.sWhole).sOut, whole));
+    const ProgramRun run = Words(c.sParted, sParts);
+    ASSERT_EQ(run.nStatus, 0);
+    ASSERT_TRUE(Json::Reader().parse(run.sOut, parted)) << run.sOut;
+    ASSERT_FALSE(whole["words"].empty());
+    ASSERT_EQ(parted["words"].size(), whole["words"].size()) << run.sOut;
+    for (Json::ArrayIndex i = 0; i < whole["words"].size(); ++i) {
+      const Json::Value& w = whole["words"][i];
+      const Json::Value& p = parted["words"][i];
+      EXPECT_EQ(p["word"], w["word"]);
+      EXPECT_EQ(p["freq"].asInt(), c.nTimes * w["freq"].asInt());
+      EXPECT_NEAR(p["weight"].asDouble(), c.nTimes * w["weight"].asDouble(), 1e-6);
+    }
+  }
+  // The summary of the parts' summaries is one line of the text's words.
+  const ProgramRun summary = Words("summary -l 60 " + m_dir.Path("three.txt"), sParts);
+  EXPECT_EQ(summary.nStatus, 0);
+  EXPECT_NE(summary.sOut.find("折叠屏手机"), std::string::npos) << summary.sOut;
+  EXPECT_EQ(summary.sOut.find('\n'), summary.sOut.size() - 1) << summary.sOut;
 }
 
 // A GBK text read as UTF-8 gets one warning naming the option that reads it.

@@ -10,7 +10,7 @@
 #include "encoding/unicode_convert.h"
 
 namespace {
-const size_t kReadBytes = 64 * 1024;
+const size_t kReadBytes = kPieceBytes;
 
 // What a character of n bytes is to the cut: 2 a sentence end (。！？；!?;),
 // 1 a blank or clause mark (，、 full-width space, space, tab, CR , .), 0

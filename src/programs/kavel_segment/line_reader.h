@@ -18,8 +18,12 @@
 
 #include "programs/kavel_segment/text_bridge.h"
 
-// Lines are cut into pieces of at most this many bytes.
-constexpr size_t kPieceBytes = 64 * 1024;
+// Lines are cut into pieces of at most this many bytes. Fuzz builds make
+// pieces small, so that short inputs already reach the cutting of long lines.
+#ifndef KAVEL_PIECE_BYTES
+#define KAVEL_PIECE_BYTES (64 * 1024)
+#endif
+constexpr size_t kPieceBytes = KAVEL_PIECE_BYTES;
 
 struct InputPiece {
   long nLine = 0;           // line number, from 1

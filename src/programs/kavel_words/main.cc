@@ -7,9 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 
 #include "engine/kavel.h"
 #include "programs/kavel_words/input_text.h"
+#include "programs/kavel_words/ranking_merge.h"
 #include "programs/program_support/data_dir.h"
 #include "programs/program_support/encoding_check.h"
 #include "programs/program_support/options.h"
@@ -232,6 +231,66 @@ std::string InputProblem(const std::string& sName) {
   return std::string();
 }
 
+// Texts are analysed in parts of this many bytes: kPartBytes, or the value of
+// KAVEL_WORDS_PART_BYTES (the tests make parts small).
+size_t PartBytes() {
+  const char* sValue = getenv("KAVEL_WORDS_PART_BYTES");
+  long nBytes = 0;
+  if (sValue != nullptr && ParseWholeNumber(sValue, 2, 1L << 30, &nBytes))
+    return static_cast<size_t>(nBytes);
+  return kPartBytes;
+}
+
+// The result of a text read as one part, as the engine gives it.
+std::string WholeTextResult(const Options& options, const std::string& sText) {
+  switch (options.command) {
+    case Command::kKeywords:
+      return LimitEntries(KAVEL_GetKeyWords(sText.c_str(), options.nLimit, options.bJson),
+                          options.nLimit, options.bJson);
+    case Command::kNewWords:
+      return LimitEntries(KAVEL_GetNewWords(sText.c_str(), options.nLimit, options.bJson),
+                          options.nLimit, options.bJson);
+    default: {
+      // A one-thread program: the first processor serves the summary.
+      const char* sSummary = g_pKAVEL->GetSummary(sText.c_str(), options.nLength, options.dRatio,
+                                                  false);
+      return sSummary != nullptr ? sSummary : "";
+    }
+  }
+}
+
+// The result of a text of several parts: the rankings of the parts added
+// up; for the summary, the summary of the parts' summaries joined as one
+// line, or with a ratio the parts' summaries, each that share of its part.
+class PartsResult {
+ public:
+  explicit PartsResult(const Options& options) : m_options(options), m_merged(options.bJson) {}
+  void Add(const std::string& sPart) {
+    const char* sText = sPart.c_str();
+    if (m_options.command == Command::kKeywords) {
+      m_merged.Add(KAVEL_GetKeyWords(sText, -1, m_options.bJson));
+    } else if (m_options.command == Command::kNewWords) {
+      m_merged.Add(KAVEL_GetNewWords(sText, -1, m_options.bJson));
+    } else {
+      const char* sSummary = g_pKAVEL->GetSummary(sText, m_options.nLength, m_options.dRatio, false);
+      if (sSummary == nullptr || sSummary[0] == 0) return;
+      m_sSummaries += sSummary;
+    }
+  }
+  std::string Result() const {
+    if (m_options.command != Command::kSummary)
+      return LimitEntries(m_merged.Result().c_str(), m_options.nLimit, m_options.bJson);
+    if (m_options.dRatio > 0 || m_sSummaries.empty()) return m_sSummaries;
+    const char* sSummary = g_pKAVEL->GetSummary(m_sSummaries.c_str(), m_options.nLength, 0, false);
+    return sSummary != nullptr ? sSummary : "";
+  }
+
+ private:
+  const Options& m_options;
+  RankingMerge m_merged;
+  std::string m_sSummaries;
+};
+
 // Runs the command; returns the exit status.
 int Run(const Options& options) {
   bool bAllRead = true;
@@ -248,62 +307,82 @@ int Run(const Options& options) {
       fprintf(stderr, "kavel-words: %s: %s\n", sName == "-" ? "standard input" : sName.c_str(),
               sWarning.c_str());
   };
-  const bool bJsonEngine = options.bJson;
-  const bool bUtf16 = options.nEncoding == 1 || options.nEncoding == -1;
+  // Opens an input and reads its first part (checked for its encoding);
+  // otherwise says why not.
+  auto FirstPart = [&](const std::string& sName, InputParts& parts, std::string& sPart) {
+    std::string sProblem = InputProblem(sName);
+    if (sProblem.empty() && !parts.Open(sName)) sProblem = strerror(errno);
+    if (sProblem.empty() && !parts.Next(sPart))
+      sProblem = parts.Failed() ? strerror(parts.Error()) : "is empty";
+    if (sProblem.empty()) {
+      CheckEncoding(sName, sPart);
+      return true;
+    }
+    Fail(sName, sProblem);
+    bAllRead = false;
+    return false;
+  };
+  const size_t nPartBytes = PartBytes();
+  std::string sPart;
   if (options.command == Command::kBatch) {
+    // The batch holds about one part of text at a time: a longer batch is
+    // ranked in rounds whose new words are added up.
     KAVEL_NWI_Start();
-    std::string sText;
+    RankingMerge merged(options.bJson);
+    bool bRounds = false;
+    size_t nHeld = 0;
     for (const std::string& sName : options.vecFiles) {
-      // Every input is read here, as for the other commands, so that NUL
-      // bytes and UTF-16 are treated alike.
-      std::string sProblem = InputProblem(sName);
-      if (sProblem.empty() && !ReadInputText(sName, bUtf16, sText)) sProblem = strerror(errno);
-      if (sProblem.empty() && sText.empty()) sProblem = "is empty";
-      if (!sProblem.empty()) {
-        Fail(sName, sProblem);
+      InputParts parts(nPartBytes, options.nEncoding);
+      if (!FirstPart(sName, parts, sPart)) continue;
+      do {
+        if (nHeld > 0 && nHeld + sPart.size() > nPartBytes) {
+          KAVEL_NWI_Complete();
+          merged.Add(KAVEL_NWI_GetResult(options.bJson));
+          KAVEL_NWI_Start();
+          bRounds = true;
+          nHeld = 0;
+        }
+        KAVEL_NWI_AddMem(sPart.c_str());
+        nHeld += sPart.size();
+      } while (parts.Next(sPart));
+      if (parts.Failed()) {
+        Fail(sName, strerror(parts.Error()));
         bAllRead = false;
-        continue;
       }
-      CheckEncoding(sName, sText);
-      KAVEL_NWI_AddMem(sText.c_str());
     }
     KAVEL_NWI_Complete();
     // The batch result lists every new word; the limit is applied here.
-    const std::string sResult = LimitEntries(KAVEL_NWI_GetResult(bJsonEngine), options.nLimit,
-                                             bJsonEngine);
+    std::string sResult;
+    if (bRounds) {
+      merged.Add(KAVEL_NWI_GetResult(options.bJson));
+      sResult = LimitEntries(merged.Result().c_str(), options.nLimit, options.bJson);
+    } else {
+      sResult = LimitEntries(KAVEL_NWI_GetResult(options.bJson), options.nLimit, options.bJson);
+    }
     if (!WriteResult(options, "batch", sResult.c_str())) return 1;
     return bAllRead ? 0 : 1;
   }
+  std::string sNext;
   for (const std::string& sName : options.vecFiles) {
-    std::string sText;
-    std::string sProblem = InputProblem(sName);
-    if (sProblem.empty() && !ReadInputText(sName, bUtf16, sText)) sProblem = strerror(errno);
-    if (sProblem.empty() && sText.empty()) sProblem = "is empty";
-    if (!sProblem.empty()) {
-      Fail(sName, sProblem);
+    InputParts parts(nPartBytes, options.nEncoding);
+    if (!FirstPart(sName, parts, sPart)) continue;
+    std::string sResult;
+    if (!parts.Next(sNext)) {
+      sResult = WholeTextResult(options, sPart);
+    } else {
+      PartsResult result(options);
+      result.Add(sPart);
+      do {
+        result.Add(sNext);
+      } while (parts.Next(sNext));
+      sResult = result.Result();
+    }
+    if (parts.Failed()) {
+      Fail(sName, strerror(parts.Error()));
       bAllRead = false;
       continue;
     }
-    CheckEncoding(sName, sText);
-    const char* sResult = "";
-    std::string sLimited;
-    switch (options.command) {
-      case Command::kKeywords:
-        sLimited = LimitEntries(KAVEL_GetKeyWords(sText.c_str(), options.nLimit, bJsonEngine),
-                                options.nLimit, bJsonEngine);
-        sResult = sLimited.c_str();
-        break;
-      case Command::kNewWords:
-        sLimited = LimitEntries(KAVEL_GetNewWords(sText.c_str(), options.nLimit, bJsonEngine),
-                                options.nLimit, bJsonEngine);
-        sResult = sLimited.c_str();
-        break;
-      default:
-        // A one-thread program: the first processor serves the summary.
-        sResult = g_pKAVEL->GetSummary(sText.c_str(), options.nLength, options.dRatio, false);
-        break;
-    }
-    if (!WriteResult(options, sName, sResult)) return 1;
+    if (!WriteResult(options, sName, sResult.c_str())) return 1;
   }
   return bAllRead ? 0 : 1;
 }
