@@ -53,7 +53,10 @@ def test_non_text_is_refused(call, value):
 def test_entities_offsets_in_characters():
     text = "😀" + NEWS
     found = kavel.entities(text)
-    assert ("王建国", "PER") in [(name, kind) for name, kind, _, _ in found]
+    pairs = [(name, kind) for name, kind, _, _ in found]
+    # Organisations of several words come back whole.
+    for expected in [("王建国", "PER"), ("国家统计局", "ORG"), ("北京", "LOC")]:
+        assert expected in pairs
     for name, kind, start, end in found:
         assert text[start:end] == name and kind in ("PER", "LOC", "ORG")
 

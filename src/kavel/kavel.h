@@ -51,8 +51,10 @@ typedef struct KV_Entity {
 #define KV_LINES_FILE_START 4 /* the text begins a file (byte-order marks) */
 
 /* Loads the data set from the directory "Data" below data_dir and sets the
- * encoding of texts (KV_GBK or KV_UTF8). Returns 1 when the library is
- * started (or already was), 0 on failure. */
+ * encoding of texts (KV_GBK or KV_UTF8). With data_dir null or empty, the
+ * working directory is used when it holds Data/Configure.xml, else the data
+ * set installed with the library (PREFIX/share/kavel). Returns 1 when the
+ * library is started (or already was), 0 on failure. */
 KV_API int KV_Init(const char* data_dir, int encoding);
 
 /* Stops the library. */

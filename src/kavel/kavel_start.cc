@@ -9,6 +9,7 @@
 #include "base/last_error.h"
 #include "document/country_province.h"
 #include "engine/caller_text.h"
+#include "engine/installed_data.h"
 #include "engine/kavel.h"
 #include "kavel/caller_code.h"
 #include "kavel/kavel.h"
@@ -30,6 +31,10 @@ int KV_Init(const char* data_dir, int encoding) {
     }
     // The engine always reads GBK; the library converts UTF-8 itself.
     g_nCallerEncoding = encoding;
+    // No folder given: the working directory when it holds a data set, else
+    // the one installed beside the library.
+    std::string sDefault;
+    data_dir = StartUpDataRoot(data_dir, sDefault);
     std::string sDir;
     if (data_dir != nullptr && data_dir[0] != 0) {
       sDir = LocalePath(data_dir);

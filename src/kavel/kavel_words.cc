@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "engine/worker_pool.h"
+#include "entity/entity_model.h"
 #include "kavel/caller_code.h"
 #include "kavel/kavel.h"
 #include "programs/kavel_segment/line_reader.h"
 #include "programs/kavel_segment/piece_output.h"
 #include "programs/kavel_segment/piece_runner.h"
+#include "system/main_system.h"
 
 namespace {
 // Copies a NUL-terminated text into a fixed field, cut to fit.
@@ -50,6 +52,47 @@ std::vector<KV_Word> WordsOf(const char* pText, size_t nLength, bool bTag) {
   return vecWords;
 }
 
+// The entities of a text from the engine's entity stage, each span of
+// records mapped onto the bytes of the words those records make.
+std::vector<KV_Entity> EntitiesOf(const char* pText, size_t nLength) {
+  std::vector<KV_Entity> vecEntities;
+  if (nLength == 0) return vecEntities;
+  OutputOptions options = CallerOptions(true, false);
+  options.bEntities = true;
+  InputPiece piece;
+  piece.nLine = 1;
+  piece.bLineEnd = true;
+  piece.sText.assign(pText, nLength);
+  CWorkerLease worker;
+  CMainSystem* pSystem = worker.System();
+  PieceOutput output(options, pSystem);
+  const std::vector<PieceOutput::Word>& vecWords = output.Words(piece);
+  int nRecords = 0;
+  const result_t* pRecords = pSystem->GetResult(&nRecords);
+  if (pRecords == nullptr || nRecords <= 0) return vecEntities;
+  std::vector<int> vecStart(static_cast<size_t>(nRecords), -1);
+  std::vector<int> vecEnd(static_cast<size_t>(nRecords), -1);
+  for (const PieceOutput::Word& word : vecWords) {
+    if (word.pRecord == nullptr) continue;
+    const long k = word.pRecord - pRecords;
+    if (k < 0 || k >= nRecords) continue;
+    vecStart[k] = word.nStart;
+    vecEnd[k] = word.nEnd;
+  }
+  for (const EntitySpan& span : pSystem->GetEntities()) {
+    if (span.nFirst < 0 || span.nLast >= nRecords || span.nFirst > span.nLast) continue;
+    const int nStart = vecStart[span.nFirst], nEnd = vecEnd[span.nLast];
+    if (nStart < 0 || nEnd <= nStart) continue;
+    KV_Entity entity;
+    memset(&entity, 0, sizeof(entity));
+    entity.start = nStart;
+    entity.length = nEnd - nStart;
+    CopyField(entity.type, EntityTypeName(span.nType));
+    vecEntities.push_back(entity);
+  }
+  return vecEntities;
+}
+
 // The text as a file to read (the line reader reads file descriptors): a
 // memory file holding a copy. Null on failure.
 FILE* OpenText(const char* pText, size_t nLength) {
@@ -69,13 +112,6 @@ FILE* OpenText(const char* pText, size_t nLength) {
   return fp;
 }
 
-// The entity type of a tag: persons, places and organisations.
-const char* EntityTypeOfTag(const char* sTag) {
-  if (strncmp(sTag, "nr", 2) == 0) return "PER";
-  if (strncmp(sTag, "ns", 2) == 0) return "LOC";
-  if (strncmp(sTag, "nt", 2) == 0) return "ORG";
-  return nullptr;
-}
 }  // namespace
 
 KV_Word* KV_Segment(const char* text, size_t length, int tagged, size_t* count) {
@@ -97,17 +133,7 @@ KV_Entity* KV_Entities(const char* text, size_t length, size_t* count) {
   try {
     if (count != nullptr) *count = 0;
     if (!CheckText("KV_Entities", text, length)) return nullptr;
-    std::vector<KV_Entity> vecEntities;
-    for (const KV_Word& word : WordsOf(text, length, true)) {
-      const char* sType = EntityTypeOfTag(word.tag);
-      if (sType == nullptr) continue;
-      KV_Entity entity;
-      memset(&entity, 0, sizeof(entity));
-      entity.start = word.start;
-      entity.length = word.length;
-      CopyField(entity.type, sType);
-      vecEntities.push_back(entity);
-    }
+    const std::vector<KV_Entity> vecEntities = EntitiesOf(text, length);
     KV_Entity* pEntities = CopyArray(vecEntities);
     if (pEntities == nullptr) SetFailure("KV_Entities: out of memory");
     else if (count != nullptr) *count = vecEntities.size();

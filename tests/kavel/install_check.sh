@@ -18,6 +18,8 @@ cc -std=c99 -Wall -Wextra -Werror -o "$PREFIX/kavel_sample" "$SAMPLE" $(pkg-conf
 LIBDIR=$(pkg-config --variable=libdir kavel)
 cd "$PREFIX"
 LD_LIBRARY_PATH="$LIBDIR" ./kavel_sample "$DATA_ROOT" >/dev/null
+# With no folder named, the library starts on the data set installed with it.
+LD_LIBRARY_PATH="$LIBDIR" ./kavel_sample "" >/dev/null
 PACKAGE=$(dirname "$(find "$PREFIX" -path '*/kavel/__init__.py')")
 unset KAVEL_LIB_DIR
 KAVEL_DATA="$DATA_ROOT" PYTHONPATH=$(dirname "$PACKAGE") "$PYTHON" -c '

@@ -1,7 +1,7 @@
 /* A C program using the Kavel library as a user would: words with their tags
  * and offsets, keywords, a text of lines, errors. Usage: kavel_sample
- * <directory holding Data>. Exits 0 when every check holds, 1 otherwise,
- * naming the failed check. */
+ * <directory holding Data> ("": the data set installed with the library).
+ * Exits 0 when every check holds, 1 otherwise, naming the failed check. */
 #include <stdio.h>
 #include <string.h>
 
