@@ -47,6 +47,7 @@ void CKeyWordFinder::Reset() {
   m_vecNewWordInfo.clear();
   m_vecSentInfo.clear();
   m_vecWordIDList.clear();
+  for (SentimentAdded& added : m_aSentimentAdded) added = SentimentAdded();
   m_setRefused.clear();
   m_index.Clear();
   m_nDocLength = 0;

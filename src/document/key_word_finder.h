@@ -234,6 +234,10 @@ class CKeyWordFinder {
   // Text of the word nBack positions before the one scanned last; null
   // before the first.
   const char* WordBefore(size_t nBack) const;
+  // What the sentiment word at position nPos added to the score, taken back
+  // (a negation word that turned the word after it round was an operator
+  // there): returns it and forgets it, so it is taken back once.
+  int TakeBackSentiment(size_t nPos);
   // Counts the neighbours of the word at position nPos (handle nCur, the one
   // before it nPrev). nNext >= 0 is the look-ahead word after a quotation
   // mark, a further right neighbour of nPrev; bLookBehind allows the word
@@ -263,6 +267,13 @@ class CKeyWordFinder {
   std::vector<_tWordAVWeight> m_vecWordAVWeight;
   CWordIndex m_index;  // per-document index of word texts
   std::vector<int> m_vecWordIDList;
+  // What the last sentiment words added to the score, by position (a ring
+  // as deep as the farthest negation word a rule looks back to).
+  struct SentimentAdded {
+    size_t nPos = static_cast<size_t>(-1);
+    int nScore = 0;
+  };
+  SentimentAdded m_aSentimentAdded[8];
   std::string m_sLine;
   std::vector<_tWordAV> m_vecNewWordInfo;
   std::vector<_tWordAVWeight> m_vecNewWordAVWeight;

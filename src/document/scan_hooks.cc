@@ -55,18 +55,34 @@ void CKeyWordFinder::ElementHooks(int nHandle, bool bMediaPlace, bool bAlternati
 void CKeyWordFinder::Sentiment(int nHandle, bool bList) {
   if (g_pSentiDict == nullptr || !(m_nFuncRequired & FUNC_SENTIMENT_SCORE)) return;
   const int nEntry = g_pSentiDict->Find(m_vecWordAV[nHandle].word.c_str());
-  if (nEntry < 0 || g_pSentiScore == nullptr) return;
+  if (nEntry < 0 || g_pSentiScore == nullptr || m_vecWordIDList.empty()) return;
   const int nOwn = g_pSentiScore->GetFreq(nEntry);
-  const int nScore = SentimentInContext(nOwn, WordBefore(1), WordBefore(2));
-  m_pVantrelData->sentiment_score += nScore;
+  const size_t nPos = m_vecWordIDList.size() - 1;
+  // The negation word before the word, and one that negates that negation
+  // word in turn: two negations cancel (不是不好吃).
   const int nBack = nOwn != 0 ? NegatorDistance(WordBefore(1), WordBefore(2)) : 0;
-  if (nBack != 0) {  // the negation word was an operator here, not a sentiment word
-    const int nNegator = g_pSentiDict->Find(WordBefore(nBack));
-    if (nNegator >= 0) m_pVantrelData->sentiment_score -= g_pSentiScore->GetFreq(nNegator);
-  }
+  const int nOuter =
+      nBack != 0 ? NegatorDistance(WordBefore(nBack + 1), WordBefore(nBack + 2)) : 0;
+  const int nScore =
+      nOuter != 0 ? nOwn : SentimentInContext(nOwn, WordBefore(1), WordBefore(2));
+  // The negation words were operators here, not evaluations.
+  if (nBack != 0) m_pVantrelData->sentiment_score -= TakeBackSentiment(nPos - nBack);
+  if (nOuter != 0) m_pVantrelData->sentiment_score -= TakeBackSentiment(nPos - nBack - nOuter);
+  m_pVantrelData->sentiment_score += nScore;
+  SentimentAdded& added = m_aSentimentAdded[nPos % 8];
+  added.nPos = nPos;
+  added.nScore = nScore;
   if (!bList || !(m_nFuncRequired & FUNC_SENTIMENT_WORDS)) return;
   if (nScore > 0) SetExtractName(EXTRACT_POSITIVE, nHandle, nScore);
   else if (nScore < 0) SetExtractName(EXTRACT_NEGATIVE, nHandle, nScore);
+}
+
+int CKeyWordFinder::TakeBackSentiment(size_t nPos) {
+  SentimentAdded& added = m_aSentimentAdded[nPos % 8];
+  if (added.nPos != nPos) return 0;
+  const int nScore = added.nScore;
+  added.nScore = 0;
+  return nScore;
 }
 
 const char* CKeyWordFinder::WordBefore(size_t nBack) const {

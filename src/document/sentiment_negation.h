@@ -9,9 +9,11 @@
 // sentiment word right after a degree adverb (很, 非常, 太, 特别, ...) counts
 // double, and one right after a diminisher (有点, 稍微, 比较, ...) counts half.
 // A negation word that turns a sentiment word round is not an evaluation of
-// its own there: the scan takes back the negation word's own table score
-// (没有 -3 in "没有问题"). Words farther back and words across a sentence end
-// change nothing.
+// its own there: the scan takes back what the negation word added itself
+// (没有 -3 in "没有问题"). A negation word negated in turn by the same rule
+// cancels with it ("不是不好吃", "没有不满意"): the sentiment word counts as it
+// stands, and neither negation word keeps a score. Words farther back and
+// words across a sentence end change nothing.
 // Words the dictionary holds whole ("不错", "不满") are sentiment words of
 // their own and are scored as the table says.
 #ifndef KAVEL_DOCUMENT_SENTIMENT_NEGATION_H_

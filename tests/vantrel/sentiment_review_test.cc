@@ -1,7 +1,8 @@
 // Short everyday reviews through the C interface, with the built data set:
 // the sign of VT_ComputeSentimentDoc for complaints, praise, negated praise,
-// negated complaints, diminished complaints and product words that evaluate
-// nothing, for a caller working in UTF-8 and for one working in GBK. Each test runs in a process of its own (CTest), so the
+// negated complaints, double negations, diminished complaints and product
+// words that evaluate nothing, for a caller working in UTF-8 and for one
+// working in GBK. Each test runs in a process of its own (CTest), so the
 // library starts afresh.
 #include <gtest/gtest.h>
 
@@ -32,6 +33,10 @@ const Review kReviews[] = {
     {"价格不贵。", 1},
     {"电池不差。", 1},
     {"没有异味，挺好。", 1},
+    {"没有任何问题。", 1},
+    // Two negations cancel.
+    {"不是不好吃，就是有点贵。", 1},
+    {"我没有不满意的地方。", 1},
     // A diminished complaint weighs less than the praise beside it.
     {"颜色有点暗，但是穿着很舒服。", 1},
     // Words that only name a product, a topic or a place evaluate nothing.

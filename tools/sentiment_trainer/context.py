@@ -5,8 +5,11 @@ so the trainer and the evaluation cannot drift from the engine:
 
 - a sentiment word right after a negation word counts with the opposite
   sign, and so does one after a negation word and one degree, diminisher or
-  link word (不太好, 没那么干净); the negation word's own score is then taken
-  back (it is an operator there, not an evaluation);
+  link word (不太好, 没那么干净); what the negation word added itself is then
+  taken back (it is an operator there, not an evaluation);
+- a negation word negated in turn by the same rule cancels with it (不是不好吃,
+  没有不满意): the sentiment word counts as it stands, and neither negation
+  word keeps what it added;
 - otherwise a word right after a degree adverb counts double and one right
   after a diminisher half (integer division, toward zero).
 """
@@ -57,30 +60,53 @@ class Rules:
             return 2
         return 0
 
-    def multiplier(self, prev, before):
-        """The factor of a sentiment word's score after `prev` and `before`:
-        -1 negated, 2 strengthened, 0.5 diminished, else 1."""
-        if self.negator_distance(prev, before):
-            return -1.0
+    def outer_distance(self, words, k, back):
+        """How far before the negation word `back` places before word k a
+        second negation word stands that negates it in turn (0: none)."""
+        if not back:
+            return 0
+        j = k - back
+        return self.negator_distance(_word(words, j - 1), _word(words, j - 2))
+
+    def multiplier(self, words, k):
+        """The factor of word k's score in `words`: -1 negated, 1 when two
+        negations cancel, 2 strengthened, 0.5 diminished, else 1."""
+        prev, before = _word(words, k - 1), _word(words, k - 2)
+        back = self.negator_distance(prev, before)
+        if back:
+            return 1.0 if self.outer_distance(words, k, back) else -1.0
         if prev in self.degree:
             return 2.0
         return 0.5 if prev in self.diminisher else 1.0
 
-    def contribution(self, table, words, k):
-        """What word k of `words` adds to the document's sum with the integer
-        scores of `table`, exactly as the scan adds it."""
-        score = table.get(words[k], 0)
-        if not score:
-            return 0
-        prev = words[k - 1] if k >= 1 else None
-        before = words[k - 2] if k >= 2 else None
-        back = self.negator_distance(prev, before) if prev is not None else 0
-        if back:
-            return -score - table.get(words[k - back], 0)
-        if prev in self.degree:
-            return 2 * score
-        return int(score / 2) if prev in self.diminisher else score
-
     def score(self, table, words):
-        """The document's raw sum (its sign is the sign of the engine's score)."""
-        return sum(self.contribution(table, words, k) for k in range(len(words)))
+        """The document's raw sum with the integer scores of `table`, exactly as
+        the scan adds it (its sign is the sign of the engine's score)."""
+        added = {}  # position: what a sentiment word added, until taken back
+        total = 0
+        for k, word in enumerate(words):
+            own = table.get(word, 0)
+            if not own:
+                continue
+            prev, before = _word(words, k - 1), _word(words, k - 2)
+            back = self.negator_distance(prev, before)
+            outer = self.outer_distance(words, k, back)
+            if outer:
+                value = own
+            elif back:
+                value = -own
+            elif prev in self.degree:
+                value = 2 * own
+            else:
+                value = int(own / 2) if prev in self.diminisher else own
+            if back:
+                total -= added.pop(k - back, 0)
+            if outer:
+                total -= added.pop(k - back - outer, 0)
+            total += value
+            added[k] = value
+        return total
+
+
+def _word(words, k):
+    return words[k] if 0 <= k < len(words) else None

@@ -41,9 +41,7 @@ def weighted_occurrences(words, rules, vocab):
             continue
         if w in rules.negation and _negates_vocab_word(words, k, rules, vocab):
             continue
-        prev = words[k - 1] if k >= 1 else None
-        before = words[k - 2] if k >= 2 else None
-        out[w] = out.get(w, 0.0) + rules.multiplier(prev, before)
+        out[w] = out.get(w, 0.0) + rules.multiplier(words, k)
     return out
 
 

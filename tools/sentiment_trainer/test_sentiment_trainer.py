@@ -14,7 +14,7 @@ import reviews as R  # noqa: E402
 import train  # noqa: E402
 
 RULES = context.Rules(negation=["不", "没有"], degree=["很", "太"], diminisher=["有点"],
-                      link=["是"])
+                      link=["是", "任何"])
 
 
 def review(category, label, words):
@@ -25,7 +25,7 @@ def review(category, label, words):
 
 class ContextRuleTest(unittest.TestCase):
     def test_what_a_word_adds_in_context(self):
-        table = {"好": 3, "慢": -4, "不": -2}
+        table = {"好": 3, "慢": -4, "不": -2, "没有": -3}
         cases = [
             (["好"], 3),
             (["很", "好"], 6),                   # degree: double
@@ -33,7 +33,9 @@ class ContextRuleTest(unittest.TestCase):
             (["不", "好"], -2 + (-3 + 2)),       # negated; 不 is then no complaint of its own
             (["不", "是", "好"], -2 + (-3 + 2)),  # negation across a link word
             (["不", "慢"], -2 + (4 + 2)),        # a negated complaint
-            (["不", "不", "好"], -2 + (2 + 2) + (-3 + 2)),  # double negation
+            (["不", "不", "好"], 3),             # double negation: both 不 cancel
+            (["不", "是", "不", "慢"], -4),       # across a link word too
+            (["没有", "任何", "慢"], 4),          # 任何 links; 没有 is an operator there
             (["不", "买"], -2),                  # before a word without a score 不 scores itself
             (["好", "，", "不"], 3 - 2),
         ]
@@ -45,6 +47,7 @@ class ContextRuleTest(unittest.TestCase):
         self.assertIn("不", rules.negation)
         self.assertIn("很", rules.degree)
         self.assertIn("有点", rules.diminisher)
+        self.assertIn("任何", rules.link)
 
 
 class SplitTest(unittest.TestCase):
