@@ -1,7 +1,7 @@
 // The whole pipeline on one thread: throughput of segmentation alone and of
-// segmentation with tagging and person names, start-up time, resident memory
-// after start-up, and the cost per byte of one long paragraph against shorter
-// ones.
+// segmentation with tagging and person names, the same as word records with
+// and without entities, start-up time, resident memory after start-up, and
+// the cost per byte of one long paragraph against shorter ones.
 //
 // Input is the PKU bakeoff test text (UTF-8), processed line by line. The
 // engine runs with the UTF-8 translator (encoding 1), so the figures include
@@ -111,6 +111,30 @@ void BM_PipelineUtf8(benchmark::State& state) { Throughput(state, 1); }
 void BM_PipelineGbk(benchmark::State& state) { Throughput(state, 0); }
 BENCHMARK(BM_PipelineUtf8)->ArgName("full")->Arg(kSegmentOnly)->Arg(kFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PipelineGbk)->ArgName("full")->Arg(kSegmentOnly)->Arg(kFull)->Unit(benchmark::kMillisecond);
+
+// Every line of the text as tagged word records (ProcessA, UTF-8), with the
+// entity stage (arg 1) or without it (arg 0): the cost of entities.
+void BM_Records(benchmark::State& state) {
+  const Corpus& c = Text(KAVEL_BENCH_TEXT_FILE);
+  if (c.vecUtf8.empty()) return state.SkipWithError("no input text");
+  if (!Engine(kFull, 1)) return state.SkipWithError(KAVEL_GetLastErrorMsg());
+  const bool bEntities = state.range(0) != 0;
+  g_pKAVEL->SetEntityOutput(bEntities);
+  std::string sTrans;
+  size_t nRecords = 0, nEntities = 0, nDone = 0;
+  for (auto _ : state) {
+    for (const std::string& sLine : c.vecUtf8) {
+      nRecords += static_cast<size_t>(g_pKAVEL->ProcessA(sLine.c_str(), sTrans, true, true, false));
+      nEntities += g_pKAVEL->GetEntities().size();
+    }
+    nDone += c.nUtf8Bytes;
+  }
+  g_pKAVEL->SetEntityOutput(false);
+  benchmark::DoNotOptimize(nRecords);
+  if (bEntities && nEntities == 0) return state.SkipWithError("no entities (no entity model?)");
+  AddRate(state, nDone);
+}
+BENCHMARK(BM_Records)->ArgName("entities")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // KAVEL_Init of the full configuration (UTF-8) until it answers ready.
 void BM_StartUp(benchmark::State& state) {

@@ -205,16 +205,19 @@ bool LoadDataSet(const DataSetOptions& options) {
                  [](const std::string& p) { return Loaded<CFSA>(p); }))
       return false;
   }
-  // Entities are optional: without the model none are found.
-  if (g_bPOSTagger)
-    LoadRow(g_pEntityModel, DataFile("entity.model"), kOptionalErr, kCannotOpen,
-            [](const std::string& p) -> CEntityModel* {
-              std::unique_ptr<CEntityModel> pModel(new CEntityModel());
-              std::string sProblem;
-              if (pModel->Load(p.c_str(), &sProblem)) return pModel.release();
-              if (access(p.c_str(), F_OK) == 0) g_sLoadProblem = "damaged: " + sProblem;
-              return nullptr;
-            });
+  // Entities are optional: without the model none are found. A model that
+  // is there but damaged stops the start like any other file.
+  const std::string sEntityModel = DataFile("entity.model");
+  if (g_bPOSTagger &&
+      !LoadRow(g_pEntityModel, sEntityModel, access(sEntityModel.c_str(), F_OK) == 0 ? kFatal : kOptionalErr,
+               kCannotOpen, [](const std::string& p) -> CEntityModel* {
+                 std::unique_ptr<CEntityModel> pModel(new CEntityModel());
+                 std::string sProblem;
+                 if (pModel->Load(p.c_str(), &sProblem)) return pModel.release();
+                 if (access(p.c_str(), F_OK) == 0) g_sLoadProblem = "damaged: " + sProblem;
+                 return nullptr;
+               }))
+    return false;
   LoadRow(g_pKeyBlackList, DataFile("KeyBlackList.pdat"), kSilent, "", MakePDAT);
   return LoadRow(g_pEnglishDict, EnglishFile("English.pdat"), kFatal, kCannotOpen, MakePDAT) &&
          LoadRow(g_pEnglishWordList, EnglishFile("English.wordlist"), kFatal, kCannotOpen,

@@ -2,9 +2,33 @@
 
 #include <cstring>
 
-#include "entity/entity_model.h"
-
 namespace {
+const uint64_t kHashStart = 14695981039346656037ULL;  // FNV-1a
+const uint64_t kHashFactor = 1099511628211ULL;
+const uint64_t kHomeMask = (1ULL << kEntityHomeBits) - 1;
+
+// Where the low bits of a feature's key come from.
+enum Home { kHomeOwn, kHomeParts, kHomeWord };
+
+Home HomeOf(const char* p, size_t nLen) {
+  if (nLen == 0 || p[0] != 'w') return kHomeOwn;
+  static const struct {
+    const char* sPrefix;
+    Home home;
+  } kShared[] = {{"w=", kHomeParts},   {"w-1=", kHomeParts}, {"w+1=", kHomeParts}, {"w-2=", kHomeParts},
+                 {"w+2=", kHomeParts}, {"ww=", kHomeParts},  {"wn=", kHomeParts},  {"wt=", kHomeWord}};
+  for (const auto& shared : kShared)
+    if (strlen(shared.sPrefix) == nLen && memcmp(shared.sPrefix, p, nLen) == 0) return shared.home;
+  return kHomeOwn;
+}
+
+uint64_t HashBytes(uint64_t h, const char* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * kHashFactor;
+  return h;
+}
+
+uint64_t KeyOf(uint64_t nHash, uint64_t nHome) { return (nHash & ~kHomeMask) | (nHome & kHomeMask); }
+
 struct Part {
   const char* p;
   int n;
@@ -14,16 +38,10 @@ const Part kBefore = {"<s>", 3};
 const Part kAfter = {"</s>", 4};
 const int kMaxLengthFeature = 6;
 
-Part WordAt(const EntityToken* pTokens, int nCount, int i) {
-  if (i < 0) return kBefore;
-  if (i >= nCount) return kAfter;
-  return {pTokens[i].pText, pTokens[i].nLen};
-}
+Part TextOf(const EntityToken& token) { return {token.pText, token.nLen}; }
 
-Part TagAt(const EntityToken* pTokens, int nCount, int i) {
-  if (i < 0) return kBefore;
-  if (i >= nCount) return kAfter;
-  const char* s = pTokens[i].sTag != nullptr ? pTokens[i].sTag : "";
+Part TagOf(const EntityToken& token) {
+  const char* s = token.sTag != nullptr ? token.sTag : "";
   return {s, static_cast<int>(strlen(s))};
 }
 
@@ -55,83 +73,252 @@ Part LastChar(Part w) {
   return {w.p + c.nLast, w.n - c.nLast};
 }
 
+// Hashes each feature's text as it would be written, byte by byte; writes
+// the text only when asked to.
 class Emitter {
  public:
-  Emitter(uint64_t* pHashes, std::string& sScratch, std::vector<std::string>* pTexts)
-      : m_pHashes(pHashes), m_sText(sScratch), m_pTexts(pTexts) {}
+  Emitter(uint64_t* pHashes, std::string* pText, std::vector<std::string>* pTexts)
+      : m_pHashes(pHashes), m_pText(pText), m_pTexts(pTexts) {}
 
   Emitter& Begin(const char* sPrefix) {
-    m_sText.assign(sPrefix);
+    m_nHash = kHashStart;
+    if (m_pText != nullptr) m_pText->clear();
+    const size_t nLen = strlen(sPrefix);
+    for (size_t i = 0; i < nLen; ++i) Byte(static_cast<unsigned char>(sPrefix[i]));
+    m_home = HomeOf(sPrefix, nLen);
+    m_nParts = m_nFirstPart = kHashStart;
     m_bFirst = true;
     return *this;
   }
   Emitter& Add(Part part) {
-    if (!m_bFirst) m_sText.push_back('|');
+    if (!m_bFirst) {
+      m_nFirstPart = m_nParts;
+      Byte('|');
+    }
     m_bFirst = false;
     for (int i = 0; i < part.n; ++i) {
       const unsigned char c = static_cast<unsigned char>(part.p[i]);
-      m_sText.push_back(c < 0x21 ? '_' : static_cast<char>(c));
+      Byte(c < 0x21 ? '_' : c);
     }
     return *this;
   }
   void End() {
     if (m_nCount >= kMaxEntityFeatures) return;
-    m_pHashes[m_nCount++] = EntityFeatureHash(m_sText.data(), m_sText.size());
-    if (m_pTexts != nullptr) m_pTexts->push_back(m_sText);
+    if (m_bFirst) m_nFirstPart = m_nParts;
+    m_pHashes[m_nCount++] = m_home == kHomeOwn ? m_nHash : KeyOf(m_nHash, m_home == kHomeParts ? m_nParts : m_nFirstPart);
+    if (m_pTexts != nullptr) m_pTexts->push_back(*m_pText);
   }
   int Count() const { return m_nCount; }
 
  private:
+  void Byte(unsigned char c) {
+    m_nHash = (m_nHash ^ c) * kHashFactor;
+    m_nParts = (m_nParts ^ c) * kHashFactor;
+    if (m_pText != nullptr) m_pText->push_back(static_cast<char>(c));
+  }
+
   uint64_t* m_pHashes;
-  std::string& m_sText;
+  std::string* m_pText;
   std::vector<std::string>* m_pTexts;
+  uint64_t m_nHash = kHashStart;
+  uint64_t m_nParts = kHashStart;      // the bytes after the prefix
+  uint64_t m_nFirstPart = kHashStart;  // the same up to the first "|"
+  Home m_home = kHomeOwn;
   int m_nCount = 0;
   bool m_bFirst = true;
 };
+
+// The features a word w tagged t brings in one role.
+void WordRole(Emitter& e, Part w, Part t, int nRole) {
+  switch (nRole) {
+    case kRoleSelf: {
+      e.Begin("w=").Add(w).End();
+      e.Begin("t=").Add(t).End();
+      e.Begin("wt=").Add(w).Add(t).End();
+      const Chars c = CharsOf(w);
+      if (c.nCount == 0) return;
+      const Part last = {w.p + c.nLast, w.n - c.nLast};
+      e.Begin("s1=").Add({w.p, CharBytes(w.p, w.n)}).End();
+      e.Begin("e1=").Add(last).End();
+      e.Begin("e1t=").Add(last).Add(t).End();
+      if (c.nCount >= 2) {
+        e.Begin("s2=").Add({w.p, c.nSecondEnd}).End();
+        e.Begin("e2=").Add({w.p + c.nBeforeLast, w.n - c.nBeforeLast}).End();
+      }
+      const char cLen = static_cast<char>('0' + (c.nCount < kMaxLengthFeature ? c.nCount : kMaxLengthFeature));
+      e.Begin("lt=").Add({&cLen, 1}).Add(t).End();
+      return;
+    }
+    // The last character of each neighbour: heads such as 局 or 公司 end a name.
+    case kRolePrev:
+      e.Begin("w-1=").Add(w).End();
+      e.Begin("t-1=").Add(t).End();
+      if (w.n > 0) e.Begin("pe1=").Add(LastChar(w)).End();
+      return;
+    case kRoleNext:
+      e.Begin("w+1=").Add(w).End();
+      e.Begin("t+1=").Add(t).End();
+      if (w.n > 0) e.Begin("ne1=").Add(LastChar(w)).End();
+      return;
+    case kRolePrev2:
+      e.Begin("w-2=").Add(w).End();
+      e.Begin("t-2=").Add(t).End();
+      return;
+    case kRoleNext2:
+      e.Begin("w+2=").Add(w).End();
+      e.Begin("t+2=").Add(t).End();
+      return;
+    default:
+      return;
+  }
+}
+
+// Outside the sentence the word and the tag read "<s>" or "</s>" and there
+// are no character features.
+void EdgeRole(Emitter& e, bool bStart, int nRole) {
+  const Part edge = bStart ? kBefore : kAfter;
+  switch (nRole) {
+    case kRolePrev:
+      if (bStart) {
+        e.Begin("w-1=").Add(edge).End();
+        e.Begin("t-1=").Add(edge).End();
+      }
+      return;
+    case kRoleNext:
+      if (!bStart) {
+        e.Begin("w+1=").Add(edge).End();
+        e.Begin("t+1=").Add(edge).End();
+      }
+      return;
+    case kRolePrev2:
+      if (bStart) {
+        e.Begin("w-2=").Add(edge).End();
+        e.Begin("t-2=").Add(edge).End();
+      }
+      return;
+    case kRoleNext2:
+      if (!bStart) {
+        e.Begin("w+2=").Add(edge).End();
+        e.Begin("t+2=").Add(edge).End();
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+Part WordAt(const EntityToken* pTokens, int nCount, int k) {
+  return k < 0 ? kBefore : k >= nCount ? kAfter : TextOf(pTokens[k]);
+}
+
+Part TagAt(const EntityToken* pTokens, int nCount, int k) {
+  return k < 0 ? kBefore : k >= nCount ? kAfter : TagOf(pTokens[k]);
+}
+
+void Bias(Emitter& e) { e.Begin("b").End(); }
+
+// The features of the tags of words k - 1 and k: "tt=" of word k (when
+// bOfLater), then "tn=" of word k - 1 (when bOfEarlier).
+void Bigram(Emitter& e, const EntityToken* pTokens, int nCount, int k, bool bOfLater, bool bOfEarlier) {
+  const Part tp = TagAt(pTokens, nCount, k - 1), t0 = TagAt(pTokens, nCount, k);
+  if (bOfLater) e.Begin("tt=").Add(tp).Add(t0).End();
+  if (bOfEarlier) e.Begin("tn=").Add(tp).Add(t0).End();
+}
+
+void Context(Emitter& e, const EntityToken* pTokens, int nCount, int i) {
+  const Part w0 = WordAt(pTokens, nCount, i);
+  e.Begin("ttt=").Add(TagAt(pTokens, nCount, i - 1)).Add(TagAt(pTokens, nCount, i)).Add(TagAt(pTokens, nCount, i + 1)).End();
+  e.Begin("ww=").Add(WordAt(pTokens, nCount, i - 1)).Add(w0).End();
+  e.Begin("wn=").Add(w0).Add(WordAt(pTokens, nCount, i + 1)).End();
+}
+
+uint64_t Mix(uint64_t h, const char* p, int n) {
+  for (int i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * kHashFactor;
+  return (h ^ static_cast<uint64_t>(n)) * kHashFactor;
+}
 }  // namespace
+
+uint64_t EntityFeatureKey(const char* p, size_t nLen) {
+  const uint64_t nHash = HashBytes(kHashStart, p, nLen);
+  const char* pEqual = static_cast<const char*>(memchr(p, '=', nLen));
+  if (pEqual == nullptr) return nHash;
+  const size_t nPrefix = static_cast<size_t>(pEqual - p) + 1;
+  const Home home = HomeOf(p, nPrefix);
+  if (home == kHomeOwn) return nHash;
+  size_t nEnd = nLen;
+  if (home == kHomeWord)
+    while (nEnd > nPrefix && p[nEnd - 1] != '|') --nEnd;
+  if (home == kHomeWord && nEnd > nPrefix) --nEnd;  // the "|" before the tag
+  return KeyOf(nHash, HashBytes(kHashStart, p + nPrefix, nEnd - nPrefix));
+}
+
+int EntityRoleOffset(int nRole) {
+  static const int kOffsets[kEntityRoles] = {0, 1, -1, 2, -2};
+  return nRole >= 0 && nRole < kEntityRoles ? kOffsets[nRole] : 0;
+}
 
 int EntityFeatures(const EntityToken* pTokens, int nCount, int i, uint64_t* pHashes,
                    std::string& sScratch, std::vector<std::string>* pTexts) {
-  Emitter e(pHashes, sScratch, pTexts);
-  const Part w0 = WordAt(pTokens, nCount, i);
-  const Part wp = WordAt(pTokens, nCount, i - 1);
-  const Part wn = WordAt(pTokens, nCount, i + 1);
-  const Part t0 = TagAt(pTokens, nCount, i);
-  const Part tp = TagAt(pTokens, nCount, i - 1);
-  const Part tn = TagAt(pTokens, nCount, i + 1);
-  e.Begin("b").End();
-  e.Begin("w=").Add(w0).End();
-  e.Begin("t=").Add(t0).End();
-  e.Begin("wt=").Add(w0).Add(t0).End();
-  e.Begin("w-1=").Add(wp).End();
-  e.Begin("w+1=").Add(wn).End();
-  e.Begin("w-2=").Add(WordAt(pTokens, nCount, i - 2)).End();
-  e.Begin("w+2=").Add(WordAt(pTokens, nCount, i + 2)).End();
-  e.Begin("t-1=").Add(tp).End();
-  e.Begin("t+1=").Add(tn).End();
-  e.Begin("t-2=").Add(TagAt(pTokens, nCount, i - 2)).End();
-  e.Begin("t+2=").Add(TagAt(pTokens, nCount, i + 2)).End();
-  e.Begin("tt=").Add(tp).Add(t0).End();
-  e.Begin("tn=").Add(t0).Add(tn).End();
-  e.Begin("ttt=").Add(tp).Add(t0).Add(tn).End();
-  e.Begin("ww=").Add(wp).Add(w0).End();
-  e.Begin("wn=").Add(w0).Add(wn).End();
-  const Chars c = CharsOf(w0);
-  if (c.nCount > 0 && i >= 0 && i < nCount) {
-    const Part first = {w0.p, CharBytes(w0.p, w0.n)};
-    const Part last = {w0.p + c.nLast, w0.n - c.nLast};
-    e.Begin("s1=").Add(first).End();
-    e.Begin("e1=").Add(last).End();
-    e.Begin("e1t=").Add(last).Add(t0).End();
-    if (c.nCount >= 2) {
-      e.Begin("s2=").Add({w0.p, c.nSecondEnd}).End();
-      e.Begin("e2=").Add({w0.p + c.nBeforeLast, w0.n - c.nBeforeLast}).End();
-    }
-    const char cLen = static_cast<char>('0' + (c.nCount < kMaxLengthFeature ? c.nCount : kMaxLengthFeature));
-    e.Begin("lt=").Add({&cLen, 1}).Add(t0).End();
+  Emitter e(pHashes, pTexts != nullptr ? &sScratch : nullptr, pTexts);
+  Bias(e);
+  Bigram(e, pTokens, nCount, i, true, false);
+  Bigram(e, pTokens, nCount, i + 1, false, true);
+  Context(e, pTokens, nCount, i);
+  for (int nRole = 0; nRole < kEntityRoles; ++nRole) {
+    const int k = i - EntityRoleOffset(nRole);
+    if (k >= 0 && k < nCount)
+      WordRole(e, TextOf(pTokens[k]), TagOf(pTokens[k]), nRole);
+    else
+      EdgeRole(e, k < 0, nRole);
   }
-  // The last character of each neighbour: heads such as 局 or 公司 end a name.
-  if (i + 1 < nCount && wn.n > 0) e.Begin("ne1=").Add(LastChar(wn)).End();
-  if (i > 0 && wp.n > 0) e.Begin("pe1=").Add(LastChar(wp)).End();
   return e.Count();
+}
+
+int EntityWordFeatures(const EntityToken& token, int nRole, uint64_t* pHashes) {
+  Emitter e(pHashes, nullptr, nullptr);
+  WordRole(e, TextOf(token), TagOf(token), nRole);
+  return e.Count();
+}
+
+int EntityEdgeFeatures(bool bStart, int nRole, uint64_t* pHashes) {
+  Emitter e(pHashes, nullptr, nullptr);
+  EdgeRole(e, bStart, nRole);
+  return e.Count();
+}
+
+int EntityBiasFeatures(uint64_t* pHashes) {
+  Emitter e(pHashes, nullptr, nullptr);
+  Bias(e);
+  return e.Count();
+}
+
+int EntityBigramFeatures(const EntityToken* pTokens, int nCount, int k, uint64_t* pHashes) {
+  Emitter e(pHashes, nullptr, nullptr);
+  Bigram(e, pTokens, nCount, k, true, true);
+  return e.Count();
+}
+
+int EntityContextFeatures(const EntityToken* pTokens, int nCount, int i, uint64_t* pHashes) {
+  Emitter e(pHashes, nullptr, nullptr);
+  Context(e, pTokens, nCount, i);
+  return e.Count();
+}
+
+uint64_t EntityTokenKey(const EntityToken& token) {
+  const Part tag = TagOf(token);
+  return Mix(Mix(kHashStart, token.pText, token.nLen), tag.p, tag.n);
+}
+
+uint64_t EntityBigramKey(const EntityToken* pTokens, int nCount, int k) {
+  uint64_t h = kHashStart;
+  for (int j = k - 1; j <= k; ++j) {
+    // Outside the sentence: a length no tag has.
+    if (j < 0 || j >= nCount) {
+      h = (h ^ (j < 0 ? 0xFFFE : 0xFFFF)) * kHashFactor;
+      continue;
+    }
+    const Part tag = TagOf(pTokens[j]);
+    h = Mix(h, tag.p, tag.n);
+  }
+  return h;
 }

@@ -6,7 +6,15 @@
 // in words and tags are written as "_", so a feature text never holds a
 // blank or a line break. Positions before the first and after the last word
 // read "<s>" and "</s>". The trainer keeps the texts, the engine only their
-// hashes (EntityFeatureHash).
+// keys (EntityFeatureKey of the text), which it works out byte by byte
+// without writing the text.
+//
+// Most features depend on one word alone, seen from the word being labelled
+// at a fixed distance (its role): the word itself ("w=", "wt=", affixes,
+// length), the word before ("w-1=", "t-1=", "pe1="), after ("w+1=", "t+1=",
+// "ne1="), two before and two after. The labeller adds them up once per word
+// text and tag and reuses the sums; the rest (the bias, tag n-grams and word
+// bigrams) are taken per position.
 #ifndef KAVEL_ENTITY_ENTITY_FEATURES_H_
 #define KAVEL_ENTITY_ENTITY_FEATURES_H_
 
@@ -21,13 +29,54 @@ struct EntityToken {
   const char* sTag;
 };
 
+// The key of a feature's text: its 64-bit FNV-1a hash, except that the low
+// kEntityHomeBits bits (where the model's table starts looking for a key)
+// come from the hash of the word of the features "w=", "w-1=", "w+1=",
+// "w-2=", "w+2=" and "wt=" (the text after "=", without "|" and the tag for
+// "wt="), and from the hash of the word pair of "ww=" and "wn=". So the
+// features of one word, or of one word pair, lie side by side in memory.
+const int kEntityHomeBits = 20;
+uint64_t EntityFeatureKey(const char* p, size_t nLen);
+
 // Upper bound of the number of features of one word.
 const int kMaxEntityFeatures = 32;
 
-// Writes the hashes of the features of word i into pHashes (room for
+// The distance from which a word's own features are seen: the word being
+// labelled is at 0; kRolePrev means the word lies one before it.
+enum EntityRole { kRoleSelf, kRolePrev, kRoleNext, kRolePrev2, kRoleNext2, kEntityRoles };
+
+// The offset of the labelled word from a word in role nRole (+1 for
+// kRolePrev: a word's "before" features score the word after it).
+int EntityRoleOffset(int nRole);
+
+// Writes the keys of all features of word i into pHashes (room for
 // kMaxEntityFeatures) and returns their number. With pTexts the texts are
 // appended there as well. sScratch is working space.
 int EntityFeatures(const EntityToken* pTokens, int nCount, int i, uint64_t* pHashes,
                    std::string& sScratch, std::vector<std::string>* pTexts = nullptr);
+
+// The keys of the features that token (a word of the sentence) brings in
+// role nRole; returns their number.
+int EntityWordFeatures(const EntityToken& token, int nRole, uint64_t* pHashes);
+
+// The same for the positions around a sentence: bStart the ones before its
+// first word ("<s>"), else after its last ("</s>"); only kRolePrev and
+// kRolePrev2 exist before, kRoleNext and kRoleNext2 after.
+int EntityEdgeFeatures(bool bStart, int nRole, uint64_t* pHashes);
+
+// The keys of the features of word i that depend on more than one word or
+// on none, in three groups: the bias ("b", the same for every word); the
+// tag bigram of words k - 1 and k, whose "tt=" feature belongs to word k and
+// whose "tn=" feature to word k - 1 (EntityBigramFeatures writes these two,
+// in this order, for k from 0 to nCount); the tag trigram and word bigrams
+// of word i (EntityContextFeatures). Each returns the number of keys.
+int EntityBiasFeatures(uint64_t* pHashes);
+int EntityBigramFeatures(const EntityToken* pTokens, int nCount, int k, uint64_t* pHashes);
+int EntityContextFeatures(const EntityToken* pTokens, int nCount, int i, uint64_t* pHashes);
+
+// Keys for caching what depends on them: a word's text and tag together;
+// the tags of words k - 1 and k (either may lie outside the sentence).
+uint64_t EntityTokenKey(const EntityToken& token);
+uint64_t EntityBigramKey(const EntityToken* pTokens, int nCount, int k);
 
 #endif  // KAVEL_ENTITY_ENTITY_FEATURES_H_

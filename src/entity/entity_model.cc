@@ -7,16 +7,15 @@
 #include <cstring>
 
 #include "base/binary_io.h"
+#include "entity/entity_features.h"
 
 CEntityModel* g_pEntityModel = nullptr;
 
 namespace {
 const char kPairsKey[] = "@pairs";
-// Items hold the weight above the label byte.
-const int kWeightLimit = (1 << 23) - 1;
 
 int Clamp(long long n) {
-  return static_cast<int>(std::max<long long>(-kWeightLimit, std::min<long long>(kWeightLimit, n)));
+  return static_cast<int>(std::max<long long>(-kEntityWeightLimit, std::min<long long>(kEntityWeightLimit, n)));
 }
 
 bool Fail(std::string* pProblem, const std::string& sWhy) {
@@ -28,15 +27,6 @@ bool Fail(std::string* pProblem, const std::string& sWhy) {
 const char* EntityTypeName(int nType) {
   static const char* const kNames[kEntityTypes] = {"PER", "LOC", "ORG"};
   return nType >= 0 && nType < kEntityTypes ? kNames[nType] : "";
-}
-
-uint64_t EntityFeatureHash(const char* p, size_t nLen) {
-  uint64_t h = 14695981039346656037ULL;
-  for (size_t i = 0; i < nLen; ++i) {
-    h ^= static_cast<unsigned char>(p[i]);
-    h *= 1099511628211ULL;
-  }
-  return h;
 }
 
 void CEntityModel::Build(std::vector<Entry> vecEntries, const int* pPairs) {
@@ -64,26 +54,50 @@ void CEntityModel::Build(std::vector<Entry> vecEntries, const int* pPairs) {
 
 void CEntityModel::BuildIndex() {
   size_t nSize = 16;
-  while (nSize < m_vecKeys.size() * 2) nSize *= 2;
-  m_vecSlots.assign(nSize, Slot{0, 0, 0});
+  // At most two thirds full: a key that is not there ends its search soon.
+  while (nSize * 2 < m_vecKeys.size() * 3) nSize *= 2;
+  m_vecSlots.assign(nSize, Slot{kFreeKey, {}});
   m_nMask = nSize - 1;
+  m_bFreeKeyUsed = false;
   for (size_t i = 0; i < m_vecKeys.size(); ++i) {
-    if (m_vecFirst[i + 1] == m_vecFirst[i]) continue;
-    uint64_t nSlot = m_vecKeys[i] & m_nMask;
-    while (m_vecSlots[nSlot].nEnd != 0) nSlot = (nSlot + 1) & m_nMask;
-    m_vecSlots[nSlot] = Slot{m_vecKeys[i], m_vecFirst[i], m_vecFirst[i + 1]};
+    int aWeights[kEntityLabels] = {};
+    for (uint32_t j = m_vecFirst[i]; j < m_vecFirst[i + 1]; ++j) aWeights[m_vecItems[j] & 255] = m_vecItems[j] >> 8;
+    Slot slot{m_vecKeys[i], {}};
+    bool bAny = false;
+    for (int k = 1; k < kEntityLabels; ++k) {
+      slot.aWeights[k - 1] = static_cast<int16_t>(aWeights[k] - aWeights[0]);
+      bAny = bAny || slot.aWeights[k - 1] != 0;
+    }
+    // A feature that weighs every label alike changes no labelling.
+    if (!bAny) continue;
+    if (slot.nKey == kFreeKey) {
+      m_freeKeySlot = slot;
+      m_bFreeKeyUsed = true;
+      continue;
+    }
+    uint64_t nSlot = slot.nKey & m_nMask;
+    while (m_vecSlots[nSlot].nKey != kFreeKey) nSlot = (nSlot + 1) & m_nMask;
+    m_vecSlots[nSlot] = slot;
   }
 }
 
 void CEntityModel::AddWeights(uint64_t nHash, int* nScores) const {
   if (m_vecSlots.empty()) return;
-  for (uint64_t nSlot = nHash & m_nMask;; nSlot = (nSlot + 1) & m_nMask) {
-    const Slot& slot = m_vecSlots[nSlot];
-    if (slot.nEnd == 0) return;
-    if (slot.nKey != nHash) continue;
-    for (uint32_t j = slot.nFirst; j < slot.nEnd; ++j) nScores[m_vecItems[j] & 255] += m_vecItems[j] >> 8;
-    return;
+  const Slot* pSlot = nullptr;
+  if (nHash == kFreeKey) {
+    if (!m_bFreeKeyUsed) return;
+    pSlot = &m_freeKeySlot;
+  } else {
+    for (uint64_t nSlot = nHash & m_nMask;; nSlot = (nSlot + 1) & m_nMask) {
+      const Slot& slot = m_vecSlots[nSlot];
+      if (slot.nKey == nHash) {
+        pSlot = &slot;
+        break;
+      }
+      if (slot.nKey == kFreeKey) return;
+    }
   }
+  for (int k = 0; k < kSlotLabels; ++k) nScores[k + 1] += pSlot->aWeights[k];
 }
 
 bool CEntityModel::Load(const char* sFilename, std::string* pProblem) {
@@ -113,8 +127,12 @@ bool CEntityModel::Load(const char* sFilename, std::string* pProblem) {
   if (vecFirst[nFeatures] != nItems) return Fail(pProblem, "damaged: item counts do not add up");
   std::vector<int32_t> vecItems(nItems);
   if (!reader.ReadArray(vecItems.data(), sizeof(int32_t), nItems)) return Fail(pProblem, "damaged: truncated");
-  for (int32_t nItem : vecItems)
+  for (int32_t nItem : vecItems) {
     if ((nItem & 255) >= kEntityLabels) return Fail(pProblem, "damaged: a label out of range");
+    if (std::abs(nItem >> 8) > kEntityWeightLimit) return Fail(pProblem, "damaged: a weight out of range");
+  }
+  for (int32_t nPair : m_aPairs)
+    if (std::abs(nPair) > kEntityWeightLimit) return Fail(pProblem, "damaged: a pair weight out of range");
   m_vecKeys.swap(vecKeys);
   m_vecFirst.swap(vecFirst);
   m_vecItems.swap(vecItems);
@@ -175,7 +193,7 @@ bool CEntityModel::ImportText(const char* sFilename, std::string* pProblem) {
       continue;
     }
     Entry entry;
-    entry.nHash = EntityFeatureHash(sLine.data(), nTab);
+    entry.nHash = EntityFeatureKey(sLine.data(), nTab);
     memset(entry.aWeights, 0, sizeof(entry.aWeights));
     while (*p != 0) {
       while (*p == ' ') ++p;

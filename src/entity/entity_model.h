@@ -16,8 +16,10 @@
 //
 // Binary form ("entity.model"), 32-bit little-endian integers:
 //   nFeatures, nItems, then 169 pair weights, then nFeatures times
-//   (hash low word, hash high word, item count), then nItems items, each
-//   weight * 256 + label. Hashes strictly ascend; the counts add up to nItems.
+//   (key low word, key high word, item count) with EntityFeatureKey of the
+//   feature's text, then nItems items, each
+//   weight * 256 + label. Keys strictly ascend; the counts add up to nItems.
+//   Weights lie within +-kEntityWeightLimit.
 // Nothing read is trusted: Load checks every count and label against the file.
 #ifndef KAVEL_ENTITY_ENTITY_MODEL_H_
 #define KAVEL_ENTITY_ENTITY_MODEL_H_
@@ -28,12 +30,12 @@
 
 const int kEntityLabels = 13;
 const int kEntityTypes = 3;
+// The largest weight of a feature or a label pair; the text form's larger
+// weights are cut to it.
+const int kEntityWeightLimit = 16383;
 
 // Type names as written for users: "PER", "LOC", "ORG".
 const char* EntityTypeName(int nType);
-
-// The 64-bit FNV-1a hash of nLen bytes: the key of a feature.
-uint64_t EntityFeatureHash(const char* p, size_t nLen);
 
 class CEntityModel {
  public:
@@ -45,7 +47,10 @@ class CEntityModel {
   // Reads the text form; false with the line and reason in *pProblem.
   bool ImportText(const char* sFilename, std::string* pProblem);
 
-  // Adds a feature's weights to nScores[kEntityLabels]; nothing when unknown.
+  // Adds a feature's weights to nScores[kEntityLabels], each less the
+  // feature's weight of O (so O gets 0); nothing when the feature is unknown.
+  // Every word gets one label, so labellings compare as with the weights
+  // themselves.
   void AddWeights(uint64_t nHash, int* nScores) const;
   int PairWeight(int nFrom, int nTo) const { return m_aPairs[nFrom * kEntityLabels + nTo]; }
 
@@ -67,15 +72,19 @@ class CEntityModel {
   std::vector<uint64_t> m_vecKeys;     // ascending
   std::vector<uint32_t> m_vecFirst;    // first item of each key; one more at the end
   std::vector<int32_t> m_vecItems;     // weight * 256 + label
-  // Open addressing over the keys, each slot holding its key's item range
-  // (an empty range marks a free slot), so a lookup touches one slot.
-  struct Slot {
+  // Open addressing over the keys, each slot holding its key's weights
+  // relative to O (one cache line holds two slots), so a lookup reads one
+  // slot. A free slot holds kFreeKey; a feature with that key lives apart.
+  static const int kSlotLabels = kEntityLabels - 1;
+  struct alignas(32) Slot {
     uint64_t nKey;
-    uint32_t nFirst;
-    uint32_t nEnd;
+    int16_t aWeights[kSlotLabels];  // labels 1..12
   };
+  static const uint64_t kFreeKey = 0;
   std::vector<Slot> m_vecSlots;
   uint64_t m_nMask = 0;
+  bool m_bFreeKeyUsed = false;
+  Slot m_freeKeySlot = {};
 };
 
 // The model of the loaded data set ("entity.model"); null when the data set

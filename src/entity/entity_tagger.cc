@@ -28,15 +28,21 @@ void EntityBestLabels(const int* pScores, int nCount, const int* pPairs, int* pL
                       std::vector<int>& vecScratch) {
   if (nCount <= 0) return;
   const int L = kEntityLabels;
-  // Best totals of the current word, then back pointers of every word.
-  // Which label may follow which, worked out once.
-  static const struct Allowed {
-    bool a[kEntityLabels][kEntityLabels];
-    Allowed() {
-      for (int x = 0; x < kEntityLabels; ++x)
-        for (int y = 0; y < kEntityLabels; ++y) a[x][y] = EntityPairAllowed(x, y);
+  // Which labels may come before each label, in ascending order (a closed
+  // span or O before O, B and S; B or I of the same type before I and E):
+  // 61 of the 169 pairs, worked out once.
+  static const struct Before {
+    int a[kEntityLabels][kEntityLabels];
+    int n[kEntityLabels];
+    Before() {
+      for (int y = 0; y < kEntityLabels; ++y) {
+        n[y] = 0;
+        for (int x = 0; x < kEntityLabels; ++x)
+          if (EntityPairAllowed(x, y)) a[y][n[y]++] = x;
+      }
     }
-  } kAllowed;
+  } kBefore;
+  // Best totals of the current word, then back pointers of every word.
   vecScratch.assign(static_cast<size_t>(2 * L) + static_cast<size_t>(nCount) * L, -1);
   long long aBest[kEntityLabels], aNext[kEntityLabels];
   int* pBack = vecScratch.data() + 2 * L;
@@ -47,8 +53,9 @@ void EntityBestLabels(const int* pScores, int nCount, const int* pPairs, int* pL
     for (int b = 0; b < L; ++b) {
       long long nTop = kNone;
       int nFrom = -1;
-      for (int a = 0; a < L; ++a) {
-        if (aBest[a] == kNone || !kAllowed.a[a][b]) continue;
+      for (int k = 0; k < kBefore.n[b]; ++k) {
+        const int a = kBefore.a[b][k];
+        if (aBest[a] == kNone) continue;
         const long long n = aBest[a] + pPairs[a * L + b];
         if (n > nTop) {
           nTop = n;
@@ -95,20 +102,59 @@ void EntitySpansOf(const int* pLabels, int nCount, std::vector<EntitySpan>& vecS
   }
 }
 
+void CEntityTagger::AddFeatures(const uint64_t* pHashes, int nHashes, int* pRow) const {
+  for (int k = 0; k < nHashes; ++k) m_pModel->AddWeights(pHashes[k], pRow);
+}
+
+void CEntityTagger::Prepare() {
+  m_bPrepared = true;
+  for (int a = 0; a < kEntityLabels; ++a)
+    for (int b = 0; b < kEntityLabels; ++b) m_aPairs[a * kEntityLabels + b] = m_pModel->PairWeight(a, b);
+  uint64_t aHashes[kMaxEntityFeatures];
+  for (int nSide = 0; nSide < 2; ++nSide)
+    for (int nRole = 0; nRole < kEntityRoles; ++nRole)
+      AddFeatures(aHashes, EntityEdgeFeatures(nSide == 0, nRole, aHashes), m_aEdges[nSide][nRole]);
+  AddFeatures(aHashes, EntityBiasFeatures(aHashes), m_aBias);
+}
+
 void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<EntitySpan>& vecSpans) {
   vecSpans.clear();
   if (m_pModel == nullptr || m_pModel->Empty() || pTokens == nullptr || nCount <= 0) return;
+  if (!m_bPrepared) Prepare();
   m_vecScores.assign(static_cast<size_t>(nCount) * kEntityLabels, 0);
+  int* pScores = m_vecScores.data();
+  auto add = [&](int k, const int* pWeights) {
+    if (k < 0 || k >= nCount) return;
+    int* pRow = pScores + static_cast<size_t>(k) * kEntityLabels;
+    for (int b = 0; b < kEntityLabels; ++b) pRow[b] += pWeights[b];
+  };
   uint64_t aHashes[kMaxEntityFeatures];
+  bool bFound = false;
   for (int i = 0; i < nCount; ++i) {
-    const int n = EntityFeatures(pTokens, nCount, i, aHashes, m_sScratch);
-    int* pRow = m_vecScores.data() + static_cast<size_t>(i) * kEntityLabels;
-    for (int k = 0; k < n; ++k) m_pModel->AddWeights(aHashes[k], pRow);
+    int* pRow = pScores + static_cast<size_t>(i) * kEntityLabels;
+    AddFeatures(aHashes, EntityContextFeatures(pTokens, nCount, i, aHashes), pRow);
+    add(i, m_aBias);
+    auto& word = m_words.Find(EntityTokenKey(pTokens[i]), bFound);
+    for (int nRole = 0; nRole < kEntityRoles; ++nRole) {
+      if (!bFound) AddFeatures(aHashes, EntityWordFeatures(pTokens[i], nRole, aHashes), word.aScores[nRole]);
+      add(i + EntityRoleOffset(nRole), word.aScores[nRole]);
+    }
   }
-  int aPairs[kEntityLabels * kEntityLabels];
-  for (int a = 0; a < kEntityLabels; ++a)
-    for (int b = 0; b < kEntityLabels; ++b) aPairs[a * kEntityLabels + b] = m_pModel->PairWeight(a, b);
+  for (int k = 0; k <= nCount; ++k) {
+    auto& bigram = m_bigrams.Find(EntityBigramKey(pTokens, nCount, k), bFound);
+    if (!bFound) {
+      EntityBigramFeatures(pTokens, nCount, k, aHashes);
+      m_pModel->AddWeights(aHashes[0], bigram.aScores[0]);
+      m_pModel->AddWeights(aHashes[1], bigram.aScores[1]);
+    }
+    add(k, bigram.aScores[0]);
+    add(k - 1, bigram.aScores[1]);
+  }
+  // "<s>" stands at -1 and -2, "</s>" at nCount and nCount + 1.
+  for (int p : {-2, -1, nCount, nCount + 1})
+    for (int nRole = 0; nRole < kEntityRoles; ++nRole)
+      add(p + EntityRoleOffset(nRole), m_aEdges[p < 0 ? 0 : 1][nRole]);
   m_vecLabels.resize(static_cast<size_t>(nCount));
-  EntityBestLabels(m_vecScores.data(), nCount, aPairs, m_vecLabels.data(), m_vecScratch);
+  EntityBestLabels(pScores, nCount, m_aPairs, m_vecLabels.data(), m_vecScratch);
   EntitySpansOf(m_vecLabels.data(), nCount, vecSpans);
 }

@@ -36,7 +36,35 @@ void EntityBestLabels(const int* pScores, int nCount, const int* pPairs, int* pL
 // The spans of an allowed labelling, in order.
 void EntitySpansOf(const int* pLabels, int nCount, std::vector<EntitySpan>& vecSpans);
 
-// The labeller of one worker: its buffers, over a shared model.
+// Summed weights of features (entity_features.h) kept by a key of what they
+// depend on: nRows rows of kEntityLabels, in a direct-mapped table of
+// nEntries (a power of two). An entry stays valid until the next Find.
+template <int nRows, size_t nEntries>
+class CEntityScoreCache {
+ public:
+  struct Entry {
+    uint64_t nKey;  // 0 for a free entry
+    int aScores[nRows][kEntityLabels];
+  };
+  // The entry of nKey and whether it holds its sums; when not, it is taken
+  // for nKey with every score 0, to be filled by the caller.
+  Entry& Find(uint64_t nKey, bool& bFound) {
+    if (m_vecEntries.empty()) m_vecEntries.assign(nEntries, Entry());
+    if (nKey == 0) nKey = 1;
+    Entry& entry = m_vecEntries[(nKey ^ (nKey >> 29)) & (nEntries - 1)];
+    bFound = entry.nKey == nKey;
+    if (!bFound) entry = Entry{nKey, {}};
+    return entry;
+  }
+
+ private:
+  std::vector<Entry> m_vecEntries;
+};
+
+// The labeller of one worker: its buffers, over a shared model. It keeps the
+// summed weights of the features of recently seen words (by word text and
+// tag, for every role) and of tag contexts, so a frequent word costs a
+// lookup in a small table instead of a search for each of its features.
 class CEntityTagger {
  public:
   explicit CEntityTagger(const CEntityModel* pModel) : m_pModel(pModel) {}
@@ -45,11 +73,21 @@ class CEntityTagger {
   void Find(const EntityToken* pTokens, int nCount, std::vector<EntitySpan>& vecSpans);
 
  private:
+  void Prepare();
+  void AddFeatures(const uint64_t* pHashes, int nHashes, int* pRow) const;
+
   const CEntityModel* m_pModel;
+  bool m_bPrepared = false;
+  int m_aPairs[kEntityLabels * kEntityLabels] = {};
+  int m_aEdges[2][kEntityRoles][kEntityLabels] = {};  // before the first word, after the last
+  // 4096 words, the bulk of running text, in about a megabyte.
+  CEntityScoreCache<kEntityRoles, 4096> m_words;
+  // Tag bigrams: the "tt=" row of the later word, the "tn=" row of the earlier.
+  CEntityScoreCache<2, 4096> m_bigrams;
+  int m_aBias[kEntityLabels] = {};
   std::vector<int> m_vecScores;
   std::vector<int> m_vecLabels;
   std::vector<int> m_vecScratch;
-  std::string m_sScratch;
 };
 
 #endif  // KAVEL_ENTITY_ENTITY_TAGGER_H_

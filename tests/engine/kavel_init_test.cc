@@ -16,6 +16,7 @@
 #include "base/log.h"
 #include "engine/engine_data.h"
 #include "engine/kavel.h"
+#include "entity/entity_model.h"
 #include "lexicon/pdat.h"
 #include "segment/engine_globals.h"
 
@@ -141,6 +142,16 @@ TEST_F(StartUpTest, FatalAndOptionalFiles) {
     }
     KAVEL_Exit();
   }
+}
+
+// The entity model is optional: without it the start succeeds and finds no
+// entities (a damaged one fails the start, see below).
+TEST_F(StartUpTest, MissingEntityModelLeavesEntitiesOut) {
+  WriteConfig("<TagSet>KAVEL.map</TagSet><Tagger>on</Tagger>");
+  if (!LinkRealData("|entity.model|")) GTEST_SKIP() << "data set not built";
+  EXPECT_EQ(KAVEL_Init(m_sRoot.c_str(), 0, nullptr), 1);
+  EXPECT_EQ(g_pEntityModel, nullptr);
+  KAVEL_Exit();
 }
 
 TEST_F(StartUpTest, CoreDictionaryWithoutClassTokenIsDestroyed) {
@@ -293,6 +304,7 @@ TEST_F(StartUpTest, DamagedFilesAndConfigurationAreRefusedNamingTheFile) {
       {"sentiment.pdat", sNoise, 0, "Cannot open file @/sentiment.pdat: damaged"},
       {"sentiment.ung", sNoise, 0, "Cannot open file @/sentiment.ung: damaged"},
       {"CoreDict.unig", "", 0, "Cannot open file @/CoreDict.unig: damaged"},
+      {"entity.model", sNoise, 0, "Cannot open file @/entity.model: damaged"},
       {"UTF8.pdat", sNoise, 1, "Cannot open encoding table @/UTF8.pdat: damaged"},
       {"CodeTrans.model", sNoise, -1, "Fail read encoding recognition file @/CodeTrans.model: damaged"},
       {"Configure.xml", sConfig.substr(0, sConfig.size() / 2), 0,

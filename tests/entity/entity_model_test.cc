@@ -103,17 +103,18 @@ TEST(EntityModelTest, TheBinaryFormKeepsEveryWeight) {
   for (const char* sFeature : {"w=国家", "e1=局", "t=nr", "w=其他"}) {
     const std::string sGbk = Gbk(sFeature);
     int aOld[kEntityLabels] = {}, aNew[kEntityLabels] = {};
-    model.AddWeights(EntityFeatureHash(sGbk.data(), sGbk.size()), aOld);
-    loaded.AddWeights(EntityFeatureHash(sGbk.data(), sGbk.size()), aNew);
+    model.AddWeights(EntityFeatureKey(sGbk.data(), sGbk.size()), aOld);
+    loaded.AddWeights(EntityFeatureKey(sGbk.data(), sGbk.size()), aNew);
     for (int k = 0; k < kEntityLabels; ++k) EXPECT_EQ(aOld[k], aNew[k]) << sFeature << " label " << k;
   }
-  // A feature given twice adds up.
+  // A feature given twice adds up; scores are relative to O's weight (-3).
   const std::string sCountry = Gbk("w=国家");
   int aScores[kEntityLabels] = {};
-  loaded.AddWeights(EntityFeatureHash(sCountry.data(), sCountry.size()), aScores);
-  EXPECT_EQ(aScores[9], 5);
-  EXPECT_EQ(aScores[0], -3);
-  EXPECT_EQ(aScores[1], 1);
+  loaded.AddWeights(EntityFeatureKey(sCountry.data(), sCountry.size()), aScores);
+  EXPECT_EQ(aScores[9], 8);
+  EXPECT_EQ(aScores[0], 0);
+  EXPECT_EQ(aScores[1], 4);
+  EXPECT_EQ(aScores[2], 3);
 }
 
 TEST(EntityModelTest, DamagedFilesAreRefused) {

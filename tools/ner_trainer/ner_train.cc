@@ -1,9 +1,11 @@
 // kavel-ner-train: an averaged perceptron over the features of the entity
 // stage (src/entity), so that training and the engine score words alike.
 //
-//   kavel-ner-train train WORDS OUT [--epochs N] [--min-count N] [--scale N] [--seed N]
+//   kavel-ner-train train WORDS OUT [--epochs N] [--min-count N] [--min-weight N]
+//                   [--scale N] [--seed N]
 //       learns from a prepared word file and writes the model's text form
-//       (entity_model.h) to OUT, in GBK;
+//       (entity_model.h) to OUT, in GBK; a feature is written only when the
+//       weights of two of its labels differ by at least --min-weight (1);
 //   kavel-ner-train label MODEL WORDS
 //       labels every sentence of a word file with the text-form model and
 //       prints one label a line, a blank line after each sentence.
@@ -28,6 +30,7 @@ const int L = kEntityLabels;
 struct Options {
   int nEpochs = 6;
   int nMinCount = 2;
+  int nMinWeight = 1;
   double dScale = 8.0;
   unsigned nSeed = 18;
 };
@@ -90,19 +93,24 @@ class Trainer {
   bool Write(const char* sFilename) const {
     FILE* fp = fopen(sFilename, "wb");
     if (fp == nullptr) return false;
-    fprintf(fp, "# entity model: %d epochs, features seen %d times or more, weights x%g\n",
-            m_options.nEpochs, m_options.nMinCount, m_options.dScale);
+    fprintf(fp, "# entity model: %d epochs, features seen %d times or more, weights x%g, spread %d or more\n",
+            m_options.nEpochs, m_options.nMinCount, m_options.dScale, m_options.nMinWeight);
     fprintf(fp, "@pairs\t");
     for (int k = 0; k < L * L; ++k) fprintf(fp, "%s%d", k > 0 ? " " : "", Averaged(m_aPairs[k], m_aPairTotals[k]));
     fprintf(fp, "\n");
     size_t nKept = 0;
     for (size_t f = 0; f < m_vecTexts.size(); ++f) {
       std::string sItems;
+      // Only the differences between labels count (each word takes one
+      // label), so a feature whose weights lie close together is left out.
+      int nLow = 0, nHigh = 0;
       for (int k = 0; k < L; ++k) {
         const int n = Averaged(m_vecWeights[f * L + k], m_vecTotals[f * L + k]);
+        nLow = std::min(nLow, n);
+        nHigh = std::max(nHigh, n);
         if (n != 0) sItems += (sItems.empty() ? "" : " ") + std::to_string(k) + ":" + std::to_string(n);
       }
-      if (sItems.empty()) continue;
+      if (sItems.empty() || nHigh - nLow < m_options.nMinWeight) continue;
       ++nKept;
       fprintf(fp, "%s\t%s\n", m_vecTexts[f].c_str(), sItems.c_str());
     }
@@ -193,6 +201,7 @@ int RunTrain(int argc, char** argv) {
   for (int i = 4; i + 1 < argc; i += 2) {
     if (strcmp(argv[i], "--epochs") == 0) options.nEpochs = atoi(argv[i + 1]);
     else if (strcmp(argv[i], "--min-count") == 0) options.nMinCount = atoi(argv[i + 1]);
+    else if (strcmp(argv[i], "--min-weight") == 0) options.nMinWeight = atoi(argv[i + 1]);
     else if (strcmp(argv[i], "--scale") == 0) options.dScale = atof(argv[i + 1]);
     else if (strcmp(argv[i], "--seed") == 0) options.nSeed = static_cast<unsigned>(atoi(argv[i + 1]));
     else return Fail(std::string("unknown option ") + argv[i]);
@@ -242,7 +251,8 @@ int main(int argc, char** argv) {
   if (argc >= 2 && strcmp(argv[1], "train") == 0) return RunTrain(argc, argv);
   if (argc >= 2 && strcmp(argv[1], "label") == 0) return RunLabel(argc, argv);
   fprintf(stderr,
-          "usage: kavel-ner-train train WORDS OUT [--epochs N] [--min-count N] [--scale N] [--seed N]\n"
+          "usage: kavel-ner-train train WORDS OUT [--epochs N] [--min-count N] [--min-weight N] [--scale N]\n"
+          "                           [--seed N]\n"
           "       kavel-ner-train label MODEL WORDS\n");
   return 2;
 }

@@ -10,8 +10,11 @@ span and type, per type and together, on each held-out set; "before" is what
 the engine's tags alone give (a word tagged nr*, ns* or nt is an entity).
 
     /usr/bin/python3 tools/ner_trainer/train.py [--build build] [--work build/ner]
-        [--days 19980105,19980112,19980119,19980126] [--epochs 6] [--reuse]
-        [--out data/entity/entity.model.xz]
+        [--days 19980105,19980112,19980119,19980126] [--epochs 6] [--min-weight 32] [--reuse]
+        [--out data/entity/entity.model.xz] [--model MODEL.gbk]
+
+With --model, the given text-form model (GBK) is only measured: nothing is
+trained or written.
 """
 import argparse
 import lzma
@@ -64,6 +67,9 @@ def main():
     ap.add_argument("--days", default=DAYS)
     ap.add_argument("--epochs", default="6")
     ap.add_argument("--min-count", default="2")
+    ap.add_argument("--min-weight", default="32",
+                    help="keep a feature only when two of its label weights differ by this much")
+    ap.add_argument("--model", default=None, help="measure this model instead of training one")
     ap.add_argument("--reuse", action="store_true", help="reuse the segmented texts of an earlier run")
     ap.add_argument("--out", default=os.path.join(REPO, "data", "entity", "entity.model.xz"))
     args = ap.parse_args()
@@ -108,11 +114,12 @@ def main():
         print("%s training: %d texts, %d of %d spans not on whole words (%.2f%%)"
               % (name, len(part), lost, total, 100.0 * lost / max(total, 1)))
         train_set += part
-    train_words = os.path.join(work, "train.words")
-    W.write_words(train_words, [(w, l) for w, l in train_set if w])
-    model_gbk = os.path.join(work, "entity.model.gbk")
-    subprocess.run(["nice", trainer, "train", train_words, model_gbk, "--epochs", args.epochs,
-                    "--min-count", args.min_count], check=True)
+    model_gbk = args.model or os.path.join(work, "entity.model.gbk")
+    if not args.model:
+        train_words = os.path.join(work, "train.words")
+        W.write_words(train_words, [(w, l) for w, l in train_set if w])
+        subprocess.run(["nice", trainer, "train", train_words, model_gbk, "--epochs", args.epochs,
+                        "--min-count", args.min_count, "--min-weight", args.min_weight], check=True)
 
     for key, (name, idx) in heldout.items():
         items = [(segmented[name][i], sets[name][i][1]) for i in idx]
@@ -127,6 +134,8 @@ def main():
         before = score(golds, [before_spans(w) for w, _ in items])
         print("%s (%d texts)\n  before  %s\n  after   %s" % (key, len(items), fmt(before), fmt(after)))
 
+    if args.model:
+        return
     with open(model_gbk, "rb") as f:
         text = f.read().decode("gbk")
     os.makedirs(os.path.dirname(args.out), exist_ok=True)
