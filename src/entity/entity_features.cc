@@ -10,16 +10,11 @@ const uint64_t kHomeMask = (1ULL << kEntityHomeBits) - 1;
 // Where the low bits of a feature's key come from.
 enum Home { kHomeOwn, kHomeParts, kHomeWord };
 
+// The word features ("w=", "w-1=", "w+1=", "w-2=", "w+2=", "ww=", "wn=",
+// "wt=") are the ones whose name starts with "w".
 Home HomeOf(const char* p, size_t nLen) {
-  if (nLen == 0 || p[0] != 'w') return kHomeOwn;
-  static const struct {
-    const char* sPrefix;
-    Home home;
-  } kShared[] = {{"w=", kHomeParts},   {"w-1=", kHomeParts}, {"w+1=", kHomeParts}, {"w-2=", kHomeParts},
-                 {"w+2=", kHomeParts}, {"ww=", kHomeParts},  {"wn=", kHomeParts},  {"wt=", kHomeWord}};
-  for (const auto& shared : kShared)
-    if (strlen(shared.sPrefix) == nLen && memcmp(shared.sPrefix, p, nLen) == 0) return shared.home;
-  return kHomeOwn;
+  if (nLen < 2 || p[0] != 'w') return kHomeOwn;
+  return p[1] == 't' ? kHomeWord : kHomeParts;
 }
 
 uint64_t HashBytes(uint64_t h, const char* p, size_t n) {

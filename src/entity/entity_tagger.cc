@@ -42,42 +42,49 @@ void EntityBestLabels(const int* pScores, int nCount, const int* pPairs, int* pL
       }
     }
   } kBefore;
-  // Best totals of the current word, then back pointers of every word.
-  vecScratch.assign(static_cast<size_t>(2 * L) + static_cast<size_t>(nCount) * L, -1);
+  // Best totals of the current word, then back pointers of every word. A
+  // label that cannot open the sentence starts far below any real total, so
+  // it never wins and needs no test of its own (from the second word on,
+  // every label has an allowed label before it).
+  vecScratch.resize(static_cast<size_t>(nCount) * L);
   long long aBest[kEntityLabels], aNext[kEntityLabels];
-  int* pBack = vecScratch.data() + 2 * L;
+  int* pBack = vecScratch.data();
   const long long kNone = LLONG_MIN / 4;
-  for (int b = 0; b < L; ++b)
+  for (int b = 0; b < L; ++b) {
     aBest[b] = EntityPairAllowed(-1, b) ? 1LL * pScores[b] + pPairs[Row(-1) * L + b] : kNone;
+    pBack[b] = kOutside;
+  }
   for (int i = 1; i < nCount; ++i) {
+    const int* pRow = pScores + static_cast<size_t>(i) * L;
+    int* pFrom = pBack + static_cast<size_t>(i) * L;
     for (int b = 0; b < L; ++b) {
-      long long nTop = kNone;
-      int nFrom = -1;
-      for (int k = 0; k < kBefore.n[b]; ++k) {
-        const int a = kBefore.a[b][k];
-        if (aBest[a] == kNone) continue;
+      const int* pBefore = kBefore.a[b];
+      int nFrom = pBefore[0];
+      long long nTop = aBest[nFrom] + pPairs[nFrom * L + b];
+      for (int k = 1; k < kBefore.n[b]; ++k) {
+        const int a = pBefore[k];
         const long long n = aBest[a] + pPairs[a * L + b];
+        // Ties go to the lower label: the list ascends.
         if (n > nTop) {
           nTop = n;
           nFrom = a;
         }
       }
-      aNext[b] = nFrom < 0 ? kNone : nTop + pScores[i * L + b];
-      pBack[i * L + b] = nFrom;
+      aNext[b] = nTop + pRow[b];
+      pFrom[b] = nFrom;
     }
     for (int b = 0; b < L; ++b) aBest[b] = aNext[b];
   }
   int nLabel = kOutside;
-  long long nTop = kNone;
-  for (int b = 0; b < L; ++b)
-    if (aBest[b] != kNone && EntityEndAllowed(b) && aBest[b] > nTop) {
+  long long nTop = aBest[kOutside];
+  for (int b = 1; b < L; ++b)
+    if (EntityEndAllowed(b) && aBest[b] > nTop) {
       nTop = aBest[b];
       nLabel = b;
     }
   for (int i = nCount - 1; i >= 0; --i) {
     pLabels[i] = nLabel;
-    if (i > 0) nLabel = pBack[i * L + nLabel];
-    if (nLabel < 0) nLabel = kOutside;
+    if (i > 0) nLabel = pBack[static_cast<size_t>(i) * L + nLabel];
   }
 }
 
