@@ -171,34 +171,20 @@ void WordRole(Emitter& e, Part w, Part t, int nRole) {
 // Outside the sentence the word and the tag read "<s>" or "</s>" and there
 // are no character features.
 void EdgeRole(Emitter& e, bool bStart, int nRole) {
+  static const struct {
+    int nRole;
+    bool bStart;
+    const char* sWord;
+    const char* sTag;
+  } kEdges[] = {{kRolePrev, true, "w-1=", "t-1="},
+                {kRolePrev2, true, "w-2=", "t-2="},
+                {kRoleNext, false, "w+1=", "t+1="},
+                {kRoleNext2, false, "w+2=", "t+2="}};
   const Part edge = bStart ? kBefore : kAfter;
-  switch (nRole) {
-    case kRolePrev:
-      if (bStart) {
-        e.Begin("w-1=").Add(edge).End();
-        e.Begin("t-1=").Add(edge).End();
-      }
-      return;
-    case kRoleNext:
-      if (!bStart) {
-        e.Begin("w+1=").Add(edge).End();
-        e.Begin("t+1=").Add(edge).End();
-      }
-      return;
-    case kRolePrev2:
-      if (bStart) {
-        e.Begin("w-2=").Add(edge).End();
-        e.Begin("t-2=").Add(edge).End();
-      }
-      return;
-    case kRoleNext2:
-      if (!bStart) {
-        e.Begin("w+2=").Add(edge).End();
-        e.Begin("t+2=").Add(edge).End();
-      }
-      return;
-    default:
-      return;
+  for (const auto& row : kEdges) {
+    if (row.nRole != nRole || row.bStart != bStart) continue;
+    e.Begin(row.sWord).Add(edge).End();
+    e.Begin(row.sTag).Add(edge).End();
   }
 }
 
