@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kaveltc {
@@ -21,6 +22,7 @@ struct Corpus {
   std::vector<std::string> vecFiles;  // the title files read, in order
   std::vector<LabelledText> vecTexts;
   std::unordered_map<uint64_t, std::string> mapNames;  // n-gram text of every key
+  std::unordered_set<uint64_t> setExtra;  // keys the library does not compute
 };
 
 // Reads "class.txt" (one class name a line) and the title files vecFiles

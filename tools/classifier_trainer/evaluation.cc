@@ -17,7 +17,6 @@ Evaluation Evaluate(const CTopicModel& model, const Corpus& corpus, const std::v
   CTextDecoder decoder(true, nullptr);
   std::vector<uint32_t> vecCodes;
   std::vector<double> vecProb;
-  int nRight = 0;
   for (int t : vecTexts) {
     const LabelledText& text = corpus.vecTexts[t];
     vecCodes.clear();
@@ -32,9 +31,22 @@ Evaluation Evaluate(const CTopicModel& model, const Corpus& corpus, const std::v
     ++eval.vecConfusion[text.nClass][nBest];
     eval.vecProb.push_back(vecProb);
     eval.vecGold.push_back(text.nClass);
-    nRight += nBest == text.nClass;
   }
-  eval.nAccuracy = vecTexts.empty() ? 0 : nRight / static_cast<double>(vecTexts.size());
+  FinishEvaluation(&eval);
+  return eval;
+}
+
+void FinishEvaluation(Evaluation* pEval) {
+  Evaluation& eval = *pEval;
+  const int C = static_cast<int>(eval.vecConfusion.size());
+  double nRight = 0, nAll = 0;
+  for (int c = 0; c < C; ++c) {
+    nRight += eval.vecConfusion[c][c];
+    for (int k = 0; k < C; ++k) nAll += eval.vecConfusion[c][k];
+  }
+  eval.nAccuracy = nAll > 0 ? nRight / nAll : 0;
+  eval.vecF1.clear();
+  eval.nMacroF1 = 0;
   for (int c = 0; c < C; ++c) {
     double nTp = eval.vecConfusion[c][c], nPred = 0, nGold = 0;
     for (int k = 0; k < C; ++k) {
@@ -45,7 +57,6 @@ Evaluation Evaluate(const CTopicModel& model, const Corpus& corpus, const std::v
     eval.vecF1.push_back(p + r > 0 ? 2 * p * r / (p + r) : 0);
     eval.nMacroF1 += eval.vecF1.back() / C;
   }
-  return eval;
 }
 
 double ScaledLogLoss(const Evaluation& eval, double nScale) {

@@ -24,6 +24,9 @@ struct Evaluation {
 // multiplied by nScale.
 double ScaledLogLoss(const Evaluation& eval, double nScale);
 
+// Accuracy and the F1 measures from the confusion table.
+void FinishEvaluation(Evaluation* pEval);
+
 Evaluation Evaluate(const CTopicModel& model, const Corpus& corpus, const std::vector<int>& vecTexts);
 
 // The measures and the confusion table as Markdown.

@@ -7,6 +7,9 @@
 //                 [--files A,B,...] [--gbk-table FILE] [--evaluate MODEL]
 //                 [training settings: --alpha --bayes --rate --epochs --runs
 //                  --drop --l2 --min-count --orders MIN-MAX]
+//                 [features the library does not compute, for cross-validation
+//                  only: --order4 1, --words SEG_A,SEG_B, --word-bigrams 1,
+//                  --match-min-count N, --key-eval 1]
 //
 // A fixed, seeded share of each class of each title file (default 0.1) is
 // held out; the model is trained on the rest and measured on it. With
@@ -28,6 +31,7 @@
 #include "classifier/topic_model.h"
 #include "classifier_trainer/corpus.h"
 #include "classifier_trainer/evaluation.h"
+#include "classifier_trainer/extra_features.h"
 #include "classifier_trainer/gbk_table_writer.h"
 #include "classifier_trainer/trainer.h"
 
@@ -104,6 +108,8 @@ int main(int argc, char** argv) {
   double nHoldout = 0.1;
   TrainOptions options;
   std::string sGbkOut, sEvaluate, sFiles = "train.txt,train_more.txt";
+  ExtraOptions extra;
+  bool bKeyEval = false;
   std::vector<double> vecAlpha{options.nAlpha}, vecBayes{options.nBayes}, vecDrop{options.nDrop};
   for (int i = 3; i + 1 < argc; i += 2) {
     const char* sValue = argv[i + 1];
@@ -120,6 +126,11 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--alpha")) vecAlpha = Numbers(sValue);
     else if (!std::strcmp(argv[i], "--drop")) vecDrop = Numbers(sValue);
     else if (!std::strcmp(argv[i], "--l2")) options.nL2 = std::atof(sValue);
+    else if (!std::strcmp(argv[i], "--order4")) extra.bOrder4 = std::atoi(sValue) != 0;
+    else if (!std::strcmp(argv[i], "--words")) extra.vecWordFiles = SplitCommas(sValue);
+    else if (!std::strcmp(argv[i], "--word-bigrams")) extra.bWordBigrams = std::atoi(sValue) != 0;
+    else if (!std::strcmp(argv[i], "--match-min-count")) extra.nMatchMinCount = std::atoi(sValue);
+    else if (!std::strcmp(argv[i], "--key-eval")) bKeyEval = std::atoi(sValue) != 0;
     else if (!std::strcmp(argv[i], "--min-count")) options.nMinCount = std::atoi(sValue);
     else if (!std::strcmp(argv[i], "--orders") &&
              std::sscanf(sValue, "%d-%d", &options.nMinOrder, &options.nMaxOrder) == 2 &&
@@ -148,6 +159,17 @@ int main(int argc, char** argv) {
   SplitCorpus(corpus, nHoldout, 20261212, &vecTrain, &vecHeldOut);
   std::printf("%zu texts, %zu classes: %zu for training, %zu held out\n", corpus.vecTexts.size(),
               corpus.vecClasses.size(), vecTrain.size(), vecHeldOut.size());
+  if (extra.Any()) {
+    if (nFolds < 2 || sModelOut != "-") {
+      std::fprintf(stderr, "Features the library does not compute are for cross-validation only\n");
+      return 2;
+    }
+    if (!AddExtraFeatures(extra, vecTrain, &corpus, &sError)) {
+      std::fprintf(stderr, "%s\n", sError.c_str());
+      return 1;
+    }
+    bKeyEval = true;
+  }
   if (!sEvaluate.empty()) {
     CTopicModel model;
     if (!model.Load(sEvaluate, true, &sError)) {
@@ -185,19 +207,27 @@ int main(int argc, char** argv) {
         written.nAlpha = setting.nAlpha;
         written.nBayes = setting.nBayes;
         written.nDrop = setting.nDrop;
-        CTopicModel model;
-        if (!model.Parse(WriteModel(corpus, trained, written, ""), "trained model", &sError)) {
-          std::fprintf(stderr, "%s\n", sError.c_str());
-          return 1;
+        const std::string sText = WriteModel(corpus, trained, written, "");
+        size_t nFeatures = 0;
+        if (bKeyEval) {
+          eval = EvaluateKeys(sText, corpus, vecOut);
+          nFeatures = static_cast<size_t>(std::count(sText.begin(), sText.end(), '\n')) - 3;
+        } else {
+          CTopicModel model;
+          if (!model.Parse(sText, "trained model", &sError)) {
+            std::fprintf(stderr, "%s\n", sError.c_str());
+            return 1;
+          }
+          eval = Evaluate(model, corpus, vecOut);
+          nFeatures = model.FeatureCount();
         }
-        eval = Evaluate(model, corpus, vecOut);
         std::printf("fold %d, alpha %g, bayes %g, drop %g: accuracy %.4f, macro-F1 %.4f, %zu features\n",
                     k + 1, setting.nAlpha, setting.nBayes, setting.nDrop, eval.nAccuracy,
-                    eval.nMacroF1, model.FeatureCount());
+                    eval.nMacroF1, nFeatures);
         std::fflush(stdout);
         setting.nAccuracy += eval.nAccuracy / nFolds;
         setting.nMacroF1 += eval.nMacroF1 / nFolds;
-        setting.nFeatures += static_cast<double>(model.FeatureCount()) / nFolds;
+        setting.nFeatures += static_cast<double>(nFeatures) / nFolds;
       }
     }
     for (const Setting& setting : vecSettings) {

@@ -31,6 +31,10 @@ Indexed IndexFeatures(const Corpus& corpus, const std::vector<int>& vecTrain,
   }
   std::vector<uint32_t> vecSymbols;
   for (auto& entry : mapIndex) {
+    if (corpus.setExtra.count(entry.first)) {
+      entry.second = entry.second < options.nMinCount ? -1 : -2;
+      continue;
+    }
     ParseNgram(corpus.mapNames.at(entry.first), &vecSymbols);
     const int nOrder = static_cast<int>(vecSymbols.size());
     if (entry.second < options.nMinCount || nOrder < options.nMinOrder || nOrder > options.nMaxOrder) {
