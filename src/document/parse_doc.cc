@@ -32,6 +32,15 @@ CKeyWordFinder* CMainSystem::ParseDoc(const char* sText, const char* sUserDefPos
       const int nEnd = pRecords[span.nLast].start + pRecords[span.nLast].length;
       if (nStart < 0 || nEnd <= nStart || nEnd > nTextLen) continue;
       vecNames[span.nType].emplace_back(m_pScanGBK + nStart, static_cast<size_t>(nEnd - nStart));
+      // A place named inside a longer name is a place of the document too
+      // (北京 in 北京大学, 深圳市 in 广东省深圳市).
+      for (int k = span.nFirst; span.nType != 0 && span.nFirst < span.nLast && k <= span.nLast; ++k) {
+        const result_t& word = pRecords[k];
+        if (strncmp(word.sPOS, "ns", 2) != 0 || word.start < 0 || word.length <= 0 ||
+            word.start + word.length > nTextLen)
+          continue;
+        vecNames[1].emplace_back(m_pScanGBK + word.start, static_cast<size_t>(word.length));
+      }
     }
     pDoc->SetEntityLists(vecNames);
   }

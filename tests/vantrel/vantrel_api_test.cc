@@ -121,6 +121,19 @@ TEST(VantrelTest, ElementsOfANewsTextInUtf8) {
 
 // The same text in GBK with a GBK start, and in both encodings with per-text
 // recognition (whose results are UTF-8), gives the same elements.
+TEST(VantrelTest, PlacesNamedInsideLongerNamesArePlacesToo) {
+  ASSERT_EQ(VT_Init(kInitPath, 1, nullptr), 1) << VT_GetLastErrMsg();
+  DOC_PARSER_HANDLE h =
+      VT_ParseDocE("他在北京大学读书，毕业以后去了中国人民银行工作。", "", false, kEvery);
+  ASSERT_NE(h, 0u);
+  EXPECT_TRUE(Has(Element(h, 2), "北京大学") && Has(Element(h, 2), "中国人民银行"))
+      << Element(h, 2);
+  EXPECT_TRUE(Has(Element(h, 1), "北京") && Has(Element(h, 1), "中国")) << Element(h, 1);
+  EXPECT_TRUE(Has(Element(h, 6), "中国")) << Element(h, 6);
+  VT_ReleaseHandle(h);
+  VT_Exit();
+}
+
 TEST(VantrelTest, GbkStartAndPerTextRecognition) {
   const std::string sText = NewsText();
   ASSERT_EQ(VT_Init(kInitPath, 1, nullptr), 1);
