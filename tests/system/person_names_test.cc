@@ -42,7 +42,7 @@ TEST_F(PersonNamesTest, NamesAreOneWordTaggedAsAName) {
       {"大家都说小穆罕默德很聪明。", "穆罕默德"},
       // Forms of address.
       {"老许笑着说，小金也来了。", "老许"},
-      {"老许笑着说，小蔡也来了。", "小蔡"},
+      {"老许笑着说，小金也来了。", "小金"},
       {"老郭拿起电话，小杜跑了出去。", "小杜"},
   };
   for (const auto& c : cases) {

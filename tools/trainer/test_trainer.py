@@ -149,7 +149,7 @@ class NameTest(unittest.TestCase):
     def test_smoothed_roles(self):
         kept = {("德", P.G1): 100, ("德", P.G2): 40, ("德", P.OTHER): 50, ("瑛", P.G1): 2,
                 ("用", P.OTHER): 600, ("埂", P.OTHER): 2, ("王", P.SUR): 700,
-                ("德用", P.OTHER): 9, ("克林顿", P.TF): 2}
+                ("德用", P.OTHER): 9, ("克林顿", P.TF): 2, ("金", P.SUR): 80, ("金", P.PS): 1}
         added = P.smoothed_roles(kept, ["德", "瑛", "用", "埂", "焰", "王", "小", "中国", "屯", "德瑛",
                                         "瑛德", "德用"], {"克林顿": 50, "戈尔": 2})
         # Given-name places pooled: the missing place gets a share, at least 1.
@@ -175,7 +175,9 @@ class NameTest(unittest.TestCase):
         self.assertEqual(added[("窦", P.SUR)], P.SURNAME_LIST_COUNT)
         self.assertNotIn(("王", P.SUR), added)
         # A common surname may follow 老/小/阿; a listed one the corpus lacks may not.
+        # ... at least as often as that when the corpus shows it there once.
         self.assertEqual(added[("王", P.PS)], P.PREFIXED_SURNAME_COUNT)
+        self.assertEqual(added[("金", P.PS)], P.PREFIXED_SURNAME_COUNT)
         self.assertNotIn(("窦", P.PS), added)
 
     def test_words_the_corpus_lacks(self):
