@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Accuracy on days of the annotated corpus that the model never saw.
 
 For each held-out day (leave one out): trains the core tables on every other
@@ -11,7 +11,7 @@ the day's plain text and scores it against the day's annotation:
     coarse corpus tag set (the engine's fine tag goes through PKU.map);
   - person names: a name is a word tagged nr, nrf or nrj; matched by exact span.
 
-    python3 bench/heldout_eval.py [--days 19980105,19980112,19980120,19980128]
+    /usr/bin/python3 bench/heldout_eval.py [--days 19980105,19980112,19980120,19980128]
                                   [--build build] [--work build/heldout] [--no-train]
 
 Each day is reported, then the mean over the days. Training runs once per day
@@ -31,6 +31,8 @@ DEFAULT_DAYS = "19980105,19980112,19980120,19980128"
 NAME_TAGS = {"nr", "nrf", "nrj"}
 TAGGING_BAR = 0.955
 PERSON_BAR = 0.90
+# The trainer runs under Debian's python3 (another python3 may come first on PATH).
+PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
 
 # Data files made from the trained tables; every other file is the build's.
 TABLES = ["coredict.words", "coredict.unigram", "coredict.bigram", "coredict.pos",
@@ -207,7 +209,7 @@ def evaluate_day(day, build, work, train, trainer_args=()):
     os.makedirs(work, exist_ok=True)
     if train:
         print("training without %s ..." % day, flush=True)
-        run([sys.executable, os.path.join(REPO, "tools", "trainer", "train.py"),
+        run([PYTHON, os.path.join(REPO, "tools", "trainer", "train.py"),
              "--holdout-day", day, "--out", os.path.join(work, "tables"), "--holdout-out", work]
             + list(trainer_args),
             log=os.path.join(work, "train.log"), cwd=REPO)

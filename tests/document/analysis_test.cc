@@ -104,15 +104,20 @@ TEST_F(AnalysisTest, ScoresCarryOverBetweenRequests) {
 }
 
 TEST_F(AnalysisTest, NewWordsOfATextAndTheLongerCandidateFirst) {
-  const std::vector<Entry> vecEntries = Parse(m_pSystem->GetNewWords(kPhoneNews, 10, false));
+  // The phone news with a screen of our own coinage, 弯折屏, which no word
+  // list knows (折叠屏 is a word of the lexicon).
+  std::string sText = kPhoneNews;
+  for (size_t at = sText.find("折叠屏"); at != std::string::npos; at = sText.find("折叠屏", at))
+    sText.replace(at, std::string("折叠屏").size(), "弯折屏");
+  const std::vector<Entry> vecEntries = Parse(m_pSystem->GetNewWords(sText.c_str(), 10, false));
   ASSERT_EQ(vecEntries.size(), 2u);
-  EXPECT_EQ(vecEntries[0].sWord, "折叠屏手机");
+  EXPECT_EQ(vecEntries[0].sWord, "弯折屏手机");
   // The two-unit step is contained in the longer candidate: out, but the
   // first two entries are always written.
-  EXPECT_EQ(vecEntries[1].sWord, "折叠屏");
+  EXPECT_EQ(vecEntries[1].sWord, "弯折屏");
   EXPECT_EQ(vecEntries[1].dWeight, -1.0);
   // Seen once, a term is no new word.
-  EXPECT_STREQ(m_pSystem->GetNewWords("厂商推出折叠屏手机。", 10, false), "");
+  EXPECT_STREQ(m_pSystem->GetNewWords("厂商推出弯折屏手机。", 10, false), "");
   EXPECT_STREQ(m_pSystem->GetNewWords(nullptr, 10, false), "");
 }
 

@@ -304,7 +304,11 @@ def load(path, corpus_words, phrases, corpus_total, min_count=1, name_like=None,
         elif not proper and standard_writes_apart(word, corpus_words, entry is not None,
                                                   source != "counted list"):
             figures["written apart by the standard"] += 1
-        elif not is_business and source != "counted list" and two_words(word, corpus_words):
+        elif not is_business and source != "counted list" and count < min_count and \
+                two_words(word, corpus_words):
+            # A word the counted list counts often is one word there, whatever
+            # tag it gives (高清/nr); taking the rarer ones too (无人驾驶/nr, 3
+            # times) cost bakeoff F1.
             figures["compound of two corpus words"] += 1
         elif not is_business and name_like is not None and name_like(word, tag, count):
             figures["name-like"] += 1
@@ -318,6 +322,10 @@ def load(path, corpus_words, phrases, corpus_total, min_count=1, name_like=None,
                 # The counted list says v for many nouns (外卖); the
                 # dictionary's senses weigh in.
                 tags = blend(guesser.guess(word, tag), dictionary_tags(dguesser, word, entry))
+            elif tag == "n" and entry is not None and entry.gloss_class() == "d:v":
+                # ... and n for some verbs, whose senses the dictionary gives
+                # only as "to ..." (躺平, 下单): the dictionary's guess.
+                tags = dictionary_tags(dguesser, word, entry)
             elif tag in TAGS:
                 tags = guesser.guess(word, tag)
             elif entry is not None:
@@ -332,3 +340,69 @@ def load(path, corpus_words, phrases, corpus_total, min_count=1, name_like=None,
     for source, n in sources.items():
         figures["kept from the " + source] = n
     return out, figures
+
+
+def loose_writings(token_lists, counted, dictionary, min_count=1):
+    """{word: corpus tag} of the corpus words that the corpus writes apart
+    only with a bound morpheme among the pieces (开/v 源/Ng of 开源节流, beside
+    开源/v) and that the open lists take for a word: the counted list counts
+    it at least min_count times and the dictionary lists it. Such a piece is
+    no word of its own in the standard, so the apart writing is the older,
+    looser use of a word today's text writes whole. Only words written apart
+    more often than whole are taken: their pieces' bigram would keep
+    splitting the word (a word mostly written whole wins anyway, and its
+    apart writings may be another reading: 现/在京). Training joins them
+    (join_writings)."""
+    token_lists = list(token_lists)
+    whole = collections.defaultdict(collections.Counter)
+    for tokens in token_lists:
+        for word, tag, _ in tokens:
+            if MIN_CHARS <= len(word) <= MAX_CHARS:
+                whole[word][tag] += 1
+    wanted = {w for w in whole if w in dictionary and counted.get(w, 0) >= min_count
+              and is_chinese(w)}
+    apart, bound = collections.Counter(), collections.Counter()
+    for text, pieces in _spans(token_lists, wanted):
+        apart[text] += 1
+        if any(tag[-1:] == "g" for _, tag, _ in pieces):
+            bound[text] += 1
+    return {w: whole[w].most_common(1)[0][0] for w in apart
+            if bound[w] == apart[w] and apart[w] > sum(whole[w].values())}
+
+
+def _spans(token_lists, wanted):
+    """(text, tokens) of each run of two or more adjacent tokens whose text is
+    in wanted."""
+    for tokens in token_lists:
+        for i in range(len(tokens)):
+            text = tokens[i][0]
+            for j in range(i + 1, len(tokens)):
+                text += tokens[j][0]
+                if len(text) > MAX_CHARS:
+                    break
+                if text in wanted:
+                    yield text, tokens[i:j + 1]
+
+
+def join_writings(tokens, words):
+    """The tokens with each apart writing of a word of words ({word: corpus
+    tag}) joined into one token of that tag; pieces of different bracketed
+    compounds stay apart."""
+    out = []
+    i = 0
+    while i < len(tokens):
+        text, joined = tokens[i][0], None
+        for j in range(i + 1, len(tokens)):
+            text += tokens[j][0]
+            if len(text) > MAX_CHARS:
+                break
+            if text in words and len({tuple(t[2] or ()) for t in tokens[i:j + 1]}) == 1:
+                joined = j
+                break
+        if joined is None:
+            out.append(tokens[i])
+            i += 1
+        else:
+            out.append([text, words[text], tokens[i][2]])
+            i = joined + 1
+    return out

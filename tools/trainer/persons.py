@@ -219,9 +219,11 @@ SURNAME_LIST = set("赵钱孙李周吴郑王冯陈褚卫蒋沈韩杨朱秦尤许
                    "空曾毋沙乜养鞠须丰巢关蒯相查后荆红游竺权逯盖益桓公仉督岳帅缑亢况郈有琴归海晋"
                    "楚闫法汝鄢涂钦商牟佘佴伯赏墨哈谯笪年爱阳佟言福邝冼谌栗伉辜区覃")
 SURNAME_LIST_COUNT = 1
-# The count of the surname-after-prefix role of a common surname that the
-# corpus never shows after 老, 小 or 阿 ...
-PREFIXED_SURNAME_COUNT = 1
+# The least count of the surname-after-prefix role of a common surname (one
+# the corpus shows once or never after 老, 小 or 阿: 小金) ... The engine
+# smooths a role's counts over the whole lexicon, so with the open lists'
+# words one sighting is too weak a count to read 小金 as a name.
+PREFIXED_SURNAME_COUNT = 2
 # ... given to surnames seen at least this often before a given name; rarer
 # ones are mostly ordinary characters (楼, 门) after 小.
 PREFIXED_SURNAME_MIN = 20
@@ -297,7 +299,8 @@ def smoothed_roles(kept, words, foreign_words=None, proper_words=frozenset()):
     for w in SURNAME_LIST - surname:
         added[(w, SUR)] = SURNAME_LIST_COUNT
     for w in surname:
-        if (w, PS) not in kept and kept.get((w, SUR), 0) >= PREFIXED_SURNAME_MIN:
+        if kept.get((w, PS), 0) < PREFIXED_SURNAME_COUNT and \
+                kept.get((w, SUR), 0) >= PREFIXED_SURNAME_MIN:
             added[(w, PS)] = PREFIXED_SURNAME_COUNT
     for w, _ in list(added):
         if w not in have_roles:

@@ -149,7 +149,7 @@ class NameTest(unittest.TestCase):
     def test_smoothed_roles(self):
         kept = {("德", P.G1): 100, ("德", P.G2): 40, ("德", P.OTHER): 50, ("瑛", P.G1): 2,
                 ("用", P.OTHER): 600, ("埂", P.OTHER): 2, ("王", P.SUR): 700,
-                ("德用", P.OTHER): 9, ("克林顿", P.TF): 2}
+                ("德用", P.OTHER): 9, ("克林顿", P.TF): 2, ("金", P.SUR): 80, ("金", P.PS): 1}
         added = P.smoothed_roles(kept, ["德", "瑛", "用", "埂", "焰", "王", "小", "中国", "屯", "德瑛",
                                         "瑛德", "德用"], {"克林顿": 50, "戈尔": 2})
         # Given-name places pooled: the missing place gets a share, at least 1.
@@ -175,7 +175,9 @@ class NameTest(unittest.TestCase):
         self.assertEqual(added[("窦", P.SUR)], P.SURNAME_LIST_COUNT)
         self.assertNotIn(("王", P.SUR), added)
         # A common surname may follow 老/小/阿; a listed one the corpus lacks may not.
+        # ... at least as often as that when the corpus shows it there once.
         self.assertEqual(added[("王", P.PS)], P.PREFIXED_SURNAME_COUNT)
+        self.assertEqual(added[("金", P.PS)], P.PREFIXED_SURNAME_COUNT)
         self.assertNotIn(("窦", P.PS), added)
 
     def test_words_the_corpus_lacks(self):
@@ -373,6 +375,7 @@ CEDICT = [
     ["點讚", "点赞", "dian3 zan4", "to like; to upvote (on social media)", [], []],
     ["高清", "高清", "gao1 qing1", ["high definition (television etc)", "high fidelity"], [], []],
     ["百強", "百强", "bai3 qiang2", "top hundred", [], []],
+    ["下單", "下单", "xia4 dan1", "to place an order", [], []],
 ]
 
 
@@ -409,13 +412,14 @@ class SourcesTest(unittest.TestCase):
             dictionary = sources.read_cedict(path)
         finally:
             os.unlink(path)
-        listed = write_temp("百度 11008 n\n普京 171 ns\n高清 57 nr\n内卷 3 n\n鸿运 40 nr\n")
+        listed = write_temp("百度 11008 n\n普京 171 ns\n高清 57 nr\n内卷 3 n\n鸿运 40 nr\n"
+                            "下单 38 n\n")
         try:
             words, fig = openlist.load(
-                listed, set(), {}, 11279, 5, P.NameLikeness({}), {},
+                listed, set(), {}, 11317, 5, P.NameLikeness({}), {},
                 dictionary=dictionary, lexicon={"内卷": None, "大模型": None, "京东": "nt"},
                 dict_count=2, is_foreign=lambda w: False)
-            only_dictionary, _ = openlist.load(listed, set(), {}, 11279, 5,
+            only_dictionary, _ = openlist.load(listed, set(), {}, 11317, 5,
                                                dictionary=dictionary, lexicon={"大模型": None},
                                                lexicon_count=1)
         finally:
@@ -430,6 +434,8 @@ class SourcesTest(unittest.TestCase):
         self.assertEqual(words["高清"][0], {"n": 1.0})
         self.assertEqual(words["京东"], ({"nt": 1.0}, 2))
         self.assertEqual(words["点赞"], ({"v": 1.0}, 2))
+        # The counted list calls it a noun, the dictionary only "to ...".
+        self.assertEqual(words["下单"][0], {"v": 1.0})
         # One verb sense and two nouns: both tags, the noun first.
         tags, _ = openlist.load("", set(), {}, 1, dictionary=dictionary)[0]["外卖"]
         self.assertEqual(sorted(tags.items(), key=lambda kv: -kv[1])[0][0], "n")
@@ -444,6 +450,32 @@ class SourcesTest(unittest.TestCase):
         self.assertEqual((fig["person name"], fig["name tag"], fig["too rare"]), (1, 1, 2))
         # 百强 opens with a numeral and is no name: the standard writes it apart.
         self.assertEqual(fig["written apart by the standard"], 1)
+
+
+class LooseWritingsTest(unittest.TestCase):
+    def test_words_written_apart_only_with_a_bound_piece_are_joined(self):
+        paragraphs = [
+            [["开源", "v", None]],
+            [["开", "v", None], ["源", "Ng", None], ["与", "c", None], ["节", "Vg", None],
+             ["流", "Ng", None]],
+            [["开", "v", None], ["源", "Ng", None]],
+            # Apart with free words only: another reading.
+            [["不是", "v", None], ["不", "d", None], ["是", "v", None], ["不", "d", None],
+             ["是", "v", None]],
+            # Written whole more often than apart: the unigram wins anyway.
+            [["现在", "t", None], ["现在", "t", None], ["现", "Dg", None], ["在", "p", None]],
+        ]
+        counts = {"开源": 70, "不是": 46856, "现在": 9000, "节流": 28}
+        dictionary = {w: sources.Entry() for w in ("开源", "不是", "现在")}
+        loose = openlist.loose_writings(paragraphs, counts, dictionary, 5)
+        self.assertEqual(loose, {"开源": "v"})
+        self.assertEqual(openlist.loose_writings(paragraphs, {}, dictionary, 5), {})
+        joined = openlist.join_writings(paragraphs[1], loose)
+        self.assertEqual([t[:2] for t in joined],
+                         [["开源", "v"], ["与", "c"], ["节", "Vg"], ["流", "Ng"]])
+        # Pieces of different bracketed compounds stay apart.
+        split = [["开", "v", (1, "nt")], ["源", "Ng", None]]
+        self.assertEqual(openlist.join_writings(split, loose), split)
 
 
 if __name__ == "__main__":

@@ -453,6 +453,13 @@ def main():
                 held.append((para_id, tokens, line))
             else:
                 train.append((para_id[:8], tokens))
+    # Words today's lists know that the corpus writes apart only in an older,
+    # looser use (开 源 of 开源节流) are trained as written whole.
+    dictionary = sources.read_cedict(args.dictionary)
+    counts = {w: n for w, n, _ in openlist.read_list(args.open_list)} if args.open_list else {}
+    loose = openlist.loose_writings((t for _, t in train), counts, dictionary,
+                                    args.open_min_count)
+    train = [(day, openlist.join_writings(tokens, loose)) for day, tokens in train]
     for _, tokens in train:
         for word, ctag, _ in tokens:
             if ctag != "nr":
@@ -493,7 +500,7 @@ def main():
     opened, open_figures = openlist.load(
         args.open_list, corpus_words, openlist.corpus_phrases(t for _, t in train),
         trainer.corpus_tokens, args.open_min_count, P.NameLikeness(trainer.role_emit),
-        corpus_tags, dictionary=sources.read_cedict(args.dictionary),
+        corpus_tags, dictionary=dictionary,
         lexicon=sources.read_friso(args.lexicon), dict_count=args.dict_count,
         lexicon_count=args.lexicon_count, is_foreign=P.is_transliterated,
         looks_chinese=P.opens_with_surname, business=trainer.proper_words)
@@ -505,6 +512,8 @@ def main():
         "%s %d" % kv for kv in sorted(keys.items(), key=lambda kv: -kv[1]) if kv[1] > 1) + \
         ", single words %d" % sum(1 for n in keys.values() if n == 1)
     figures["supplementary words offered"] = len(supplement)
+    figures["words joined where the corpus writes them apart"] = "%d (%s)" % (
+        len(loose), " ".join(sorted(loose)))
     figures["open word list"] = ", ".join("%s %d" % kv for kv in open_figures.items())
     if held:
         write_holdout(args.holdout_out, args.holdout_day, held, trainer)
