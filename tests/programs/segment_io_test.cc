@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/test_files.h"
+#include "encoding/code_table.h"
 #include "programs/kavel_segment/json_writer.h"
 #include "programs/kavel_segment/line_reader.h"
 #include "programs/kavel_segment/text_bridge.h"
@@ -130,6 +131,52 @@ TEST(TextBridgeTest, OutputKeepsEveryCharacterAndMarksWhatIsNotText) {
   LineForEngine(sLine.data(), sLine.size(), TextCode::kUtf8, sGBK, vecOffset);
   EXPECT_EQ(sGBK, "a\xA1\xFE\xA1\xFE\xA1\xFE\xD6\xD0");
   EXPECT_EQ(vecOffset, (std::vector<int>{0, 1, 1, 5, 5, 6, 6, 7, 7, 10}));
+}
+
+// The conversion writes in place and reads UTF-8 with shortcuts; on random
+// mixtures of characters and broken pieces it must give what reading the line
+// character by character with NextChar gives, and report a line that is all
+// characters exactly when AppendUtf8 gives it back unchanged.
+TEST(TextBridgeTest, EngineLineAgreesWithCharacterByCharacterReading) {
+  const std::vector<std::string> vecPieces = {
+      "a", "Z", " ", "中", "国", "，", "😀", "€", "é", "가", std::string(1, '\0'),
+      "\xFF", "\x80", "\xE4\xB8", "\xED\xA0\x80", "\xC0\xAF", "\xE0\x80\x80", "\xD6\xD0",
+      "\xA4\xA4", "\x81\x30"};
+  const unsigned short* pToGbk = CodeTable();
+  std::mt19937 rng(21);
+  for (TextCode nCode : {TextCode::kUtf8, TextCode::kGbk, TextCode::kBig5}) {
+    for (int k = 0; k < 3000; ++k) {
+      std::string sLine;
+      for (int n = rng() % 12; n > 0; --n) sLine += vecPieces[rng() % vecPieces.size()];
+      std::string sExpected;
+      std::vector<int> vecExpected;
+      bool bAllRead = true;
+      const unsigned char* p = reinterpret_cast<const unsigned char*>(sLine.data());
+      for (size_t i = 0; i < sLine.size();) {
+        int32_t nCodePoint = -1;
+        const size_t nChar = NextChar(p + i, sLine.size() - i, nCode, &nCodePoint);
+        const unsigned nGbk = nCodePoint > 0 && nCodePoint <= 0xFFFF ? pToGbk[nCodePoint] : 0;
+        if (nCodePoint > 0 && nCodePoint < 0x80) sExpected += static_cast<char>(nCodePoint);
+        else if (nGbk >= 0x8100) sExpected += {static_cast<char>(nGbk >> 8), static_cast<char>(nGbk)};
+        else sExpected += "\xA1\xFE";
+        vecExpected.resize(sExpected.size(), static_cast<int>(i));
+        bAllRead = bAllRead && nCodePoint >= 0;
+        i += nChar;
+      }
+      vecExpected.push_back(static_cast<int>(sLine.size()));
+      std::string sGBK = "old";
+      std::vector<int> vecOffset(3, 7);
+      const bool bRead = LineForEngine(sLine.data(), sLine.size(), nCode, sGBK, vecOffset);
+      ASSERT_EQ(sGBK, sExpected);
+      ASSERT_EQ(vecOffset, vecExpected);
+      ASSERT_EQ(bRead, bAllRead);
+      if (nCode == TextCode::kUtf8) {
+        std::string sUtf8;
+        AppendUtf8(sLine.data(), sLine.size(), nCode, sUtf8);
+        ASSERT_EQ(sUtf8 == sLine, bRead);
+      }
+    }
+  }
 }
 
 TEST(JsonWriterTest, EscapesAndAlwaysGivesValidJson) {

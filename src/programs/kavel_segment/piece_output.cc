@@ -55,7 +55,10 @@ const std::vector<PieceOutput::Word>& PieceOutput::Words(const InputPiece& piece
   const std::string& sText = piece.sText;
   const TextCode nCode = m_nCode = InputCodeOf(m_options, piece);
   m_bMapped = EngineReadsGbk(m_options);
-  if (m_bMapped) LineForEngine(sText.data(), sText.size(), nCode, m_sEngineText, m_vecOffset);
+  m_bAsIs = false;
+  if (m_bMapped)
+    m_bAsIs = LineForEngine(sText.data(), sText.size(), nCode, m_sEngineText, m_vecOffset) &&
+              nCode == TextCode::kUtf8;
   else WithoutNul(sText.data(), sText.size(), m_sEngineText);
   const bool bEntities = WritesEntities(m_options);
   m_pSystem->SetEntityOutput(bEntities);
@@ -116,7 +119,7 @@ void PieceOutput::AddEntities(const InputPiece& piece, TextCode nCode, BatchEnti
     InputRange(piece, nStart, nEnd);
     if (nEnd <= nStart) continue;
     m_sWord.clear();
-    AppendUtf8(piece.sText.data() + nStart, static_cast<size_t>(nEnd - nStart), nCode, m_sWord);
+    AppendText(piece, nStart, nEnd, nCode, m_sWord);
     const char* sType = EntityTypeName(span.nType);
     m_sItem.clear();
     if (m_options.bJson) {
@@ -159,15 +162,20 @@ void PieceOutput::CollectWords(const InputPiece& piece, const char* sEngineText)
   if (nCovered < nLen) m_vecWords.push_back({nCovered, nLen, nullptr});
 }
 
+void PieceOutput::AppendText(const InputPiece& piece, int nStart, int nEnd, TextCode nCode,
+                             std::string& sOut) const {
+  const char* pText = piece.sText.data() + nStart;
+  const size_t nLen = static_cast<size_t>(nEnd - nStart);
+  if (m_bAsIs) sOut.append(pText, nLen);
+  else AppendUtf8(pText, nLen, nCode, sOut);
+}
+
 void PieceOutput::AppendWord(const InputPiece& piece, const Word& word, TextCode nCode,
                              bool bFirst, std::string& sOut) {
-  m_sWord.clear();
-  AppendUtf8(piece.sText.data() + word.nStart, static_cast<size_t>(word.nEnd - word.nStart), nCode,
-             m_sWord);
   const result_t* pRecord = word.pRecord;
   const char* sPOS = pRecord != nullptr && m_options.bTag ? pRecord->sPOS : "";
   if (!m_options.bJson) {
-    sOut += m_sWord;
+    AppendText(piece, word.nStart, word.nEnd, nCode, sOut);
     if (sPOS[0] != 0) {
       if (!g_sPOSDelimiter.empty()) sOut += g_sPOSDelimiter[0];
       sOut += sPOS;
@@ -175,6 +183,8 @@ void PieceOutput::AppendWord(const InputPiece& piece, const Word& word, TextCode
     if (!g_sWordBoundary.empty()) sOut += g_sWordBoundary[0];
     return;
   }
+  m_sWord.clear();
+  AppendText(piece, word.nStart, word.nEnd, nCode, m_sWord);
   if (!bFirst) sOut += ',';
   sOut += "{\"word\":";
   AppendJsonString(m_sWord.data(), m_sWord.size(), sOut);

@@ -79,6 +79,9 @@ class PieceOutput {
                   std::string& sOut);
   // The entities of the last processed piece as items of the batch.
   void AddEntities(const InputPiece& piece, TextCode nCode, BatchEntities& entities);
+  // Appends input bytes nStart..nEnd of the piece to sOut as UTF-8.
+  void AppendText(const InputPiece& piece, int nStart, int nEnd, TextCode nCode,
+                  std::string& sOut) const;
   // The input byte range of engine text offsets nStart..nEnd.
   void InputRange(const InputPiece& piece, int& nStart, int& nEnd) const;
 
@@ -89,6 +92,7 @@ class PieceOutput {
   std::vector<int> m_vecOffset;  // input offset of each byte of m_sEngineText
   bool m_bMapped = false;        // records refer to m_sEngineText, not the input
   TextCode m_nCode = TextCode::kUtf8;  // encoding of the last piece
+  bool m_bAsIs = false;  // the last piece is UTF-8 throughout: its bytes are written as they are
   std::vector<Word> m_vecWords;
   std::string m_sWord;
   std::string m_sItem;

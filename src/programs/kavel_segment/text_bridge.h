@@ -26,8 +26,9 @@ size_t NextChar(const unsigned char* p, size_t nLeft, TextCode nCode, int32_t* p
 
 // The GBK form of a line for the engine. vecOffset gets one entry per GBK
 // byte plus a final one: the offset in the input of the character that byte
-// belongs to (the input length at the end).
-void LineForEngine(const char* pLine, size_t nLen, TextCode nCode, std::string& sGBK,
+// belongs to (the input length at the end). Returns true when every piece of
+// the line was a character of the encoding (AppendUtf8 then changes none).
+bool LineForEngine(const char* pLine, size_t nLen, TextCode nCode, std::string& sGBK,
                    std::vector<int>& vecOffset);
 
 // A copy of the line for an engine that reads it in its own encoding: each
