@@ -57,24 +57,30 @@ size_t CharsetCodec::Encode(uint32_t nCodePoint, char* pOut) {
 
 namespace {
 
-struct Tables {
-  std::vector<unsigned short> unicodeToGbk = std::vector<unsigned short>(65536, 0);
-  std::vector<unsigned short> gbkToUnicode = std::vector<unsigned short>(kDoubleByteTableSize, 0);
-  std::vector<unsigned short> big5ToUnicode = std::vector<unsigned short>(kDoubleByteTableSize, 0);
-};
-
-// Every well-formed pair of the encoding into its table; the first pair
-// seen for a code unit wins in the reverse table (when one is given).
+// Every well-formed pair of the encoding into its table; the first pair seen
+// for a code unit wins in the reverse table (when one is given). GBK and BIG5
+// keep no state between characters, so one conversion call per pair gives
+// what CharsetCodec::Decode gives, without its resets.
 void FillDoubleByte(const char* sCharset, std::vector<unsigned short>& toUnicode,
                     std::vector<unsigned short>* pFromUnicode) {
-  CharsetCodec codec(sCharset);
-  if (!codec.IsOpen()) return;
+  iconv_t cd = iconv_open("UTF-32LE", sCharset);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return;
   for (int first = 0x81; first <= 0xFE; ++first) {
     for (int second = 0x40; second <= 0xFE; ++second) {
       if (second == 0x7F) continue;
       char pair[2] = {static_cast<char>(first), static_cast<char>(second)};
-      uint32_t cp = 0;
-      if (!codec.Decode(pair, 2, &cp) || cp == 0 || cp > 0xFFFF) continue;
+      unsigned char out[16];
+      char* pIn = pair;
+      char* pOut = reinterpret_cast<char*>(out);
+      size_t nIn = 2;
+      size_t nOut = sizeof(out);
+      if (iconv(cd, &pIn, &nIn, &pOut, &nOut) == static_cast<size_t>(-1)) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        continue;
+      }
+      if (nIn != 0 || sizeof(out) - nOut != 4) continue;
+      const uint32_t cp = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<uint32_t>(out[3]) << 24);
+      if (cp == 0 || cp > 0xFFFF) continue;
       toUnicode[DoubleByteIndex(static_cast<unsigned char>(first),
                                 static_cast<unsigned char>(second))] = static_cast<unsigned short>(cp);
       if (pFromUnicode != nullptr && (*pFromUnicode)[cp] == 0) {
@@ -82,22 +88,38 @@ void FillDoubleByte(const char* sCharset, std::vector<unsigned short>& toUnicode
       }
     }
   }
+  iconv_close(cd);
 }
 
-const Tables& GetTables() {
-  static const Tables* pTables = [] {
-    Tables* t = new Tables;
+// Each encoding's tables are built on first use, so a program that reads one
+// encoding does not pay for the other.
+struct GbkTables {
+  std::vector<unsigned short> unicodeToGbk = std::vector<unsigned short>(65536, 0);
+  std::vector<unsigned short> gbkToUnicode = std::vector<unsigned short>(kDoubleByteTableSize, 0);
+};
+
+const GbkTables& GetGbkTables() {
+  static const GbkTables* pTables = [] {
+    GbkTables* t = new GbkTables;
     for (int c = 0; c < 0x80; ++c) t->unicodeToGbk[c] = static_cast<unsigned short>(c);
     FillDoubleByte("GBK", t->gbkToUnicode, &t->unicodeToGbk);
     if (t->unicodeToGbk[0x20AC] == 0) t->unicodeToGbk[0x20AC] = 0x80;
-    FillDoubleByte("BIG5", t->big5ToUnicode, nullptr);
     return t;
   }();
   return *pTables;
 }
 
+const std::vector<unsigned short>& GetBig5Table() {
+  static const std::vector<unsigned short>* pTable = [] {
+    auto* t = new std::vector<unsigned short>(kDoubleByteTableSize, 0);
+    FillDoubleByte("BIG5", *t, nullptr);
+    return t;
+  }();
+  return *pTable;
+}
+
 }  // namespace
 
-const unsigned short* CodeTable() { return GetTables().unicodeToGbk.data(); }
-const unsigned short* GbkToUnicodeTable() { return GetTables().gbkToUnicode.data(); }
-const unsigned short* Big5ToUnicodeTable() { return GetTables().big5ToUnicode.data(); }
+const unsigned short* CodeTable() { return GetGbkTables().unicodeToGbk.data(); }
+const unsigned short* GbkToUnicodeTable() { return GetGbkTables().gbkToUnicode.data(); }
+const unsigned short* Big5ToUnicodeTable() { return GetBig5Table().data(); }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "encoding/code_table.h"
 
@@ -38,6 +40,37 @@ TEST(UnicodeConvertTest, GbkAndUtf8WithoutLocale) {
   EXPECT_EQ(CodeTable()[0x4E2D], 0xD6D0);
   EXPECT_EQ(CodeTable()[0x20AC], 0x80);
   EXPECT_EQ(CodeTable()[0xE000 + 0x1800], 0);  // private use without GBK code
+}
+
+// The tables are filled with one conversion per pair; every entry must be
+// what decoding that pair alone gives, and the reverse table must name the
+// first pair of each code unit.
+TEST(UnicodeConvertTest, DoubleByteTablesEqualDecodingEachPair) {
+  for (const char* sCharset : {"GBK", "BIG5"}) {
+    const bool bGbk = strcmp(sCharset, "GBK") == 0;
+    const unsigned short* pTable = bGbk ? GbkToUnicodeTable() : Big5ToUnicodeTable();
+    CharsetCodec codec(sCharset);
+    ASSERT_TRUE(codec.IsOpen());
+    std::vector<unsigned short> vecFirstPair(65536, 0);
+    int nFilled = 0;
+    for (int first = 0x81; first <= 0xFE; ++first) {
+      for (int second = 0x40; second <= 0xFE; ++second) {
+        if (second == 0x7F) continue;
+        const char pair[2] = {static_cast<char>(first), static_cast<char>(second)};
+        uint32_t cp = 0;
+        if (!codec.Decode(pair, 2, &cp) || cp > 0xFFFF) cp = 0;
+        ASSERT_EQ(pTable[DoubleByteIndex(first, second)], cp) << sCharset << " " << first << " " << second;
+        nFilled += cp != 0;
+        if (cp != 0 && vecFirstPair[cp] == 0) vecFirstPair[cp] = static_cast<unsigned short>(first * 256 + second);
+      }
+    }
+    EXPECT_GT(nFilled, 13000) << sCharset;
+    if (!bGbk) continue;
+    for (uint32_t cp = 0x80; cp < 65536; ++cp) {
+      if (cp == 0x20AC && vecFirstPair[cp] == 0) continue;  // the one-byte euro sign
+      ASSERT_EQ(CodeTable()[cp], vecFirstPair[cp]) << cp;
+    }
+  }
 }
 
 TEST(UnicodeConvertTest, Utf16Units) {
