@@ -8,7 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/apt_missing.sh
-install_missing --no-install-recommends -- nodejs npm python3 make g++
+# Node.js and npm only where the commands are missing: a Node.js installed from
+# elsewhere may bring its own npm, which Debian's npm package conflicts with.
+node_packages=()
+command -v node >/dev/null 2>&1 || node_packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || node_packages+=(npm)
+install_missing --no-install-recommends -- "${node_packages[@]}" python3 make g++
 PEERS_DIR=${PEERS_DIR:-build/peers}
 mkdir -p "$PEERS_DIR"
 cd "$PEERS_DIR"
