@@ -141,6 +141,18 @@ class CPDAT {
   // coding modes) and its length in bytes in *nCharLen (never below 1). A
   // negative nLineLen means the text ends at its NUL.
   int GetCharCode(const char* sLine, int i, int nLineLen, int* nCharLen) const;
+  // GetCharCode(sLine, i, -1, nCharLen) of a text that ends at its NUL, with
+  // the double-byte coding (mode 0) worked out in place.
+  int TextCharCode(const char* sLine, int i, int* nCharLen) const {
+    if (m_nMode != 0) return GetCharCode(sLine, i, -1, nCharLen);
+    const unsigned char c = static_cast<unsigned char>(sLine[i]);
+    if (c >= 0x80 && sLine[i + 1] != 0) {
+      *nCharLen = 2;
+      return c * 256 + static_cast<unsigned char>(sLine[i + 1]);
+    }
+    *nCharLen = 1;
+    return c >= 0x41 && c <= 0x5A ? c + 0x20 : c;
+  }
 
   // ---- Scanning ----
 
@@ -152,6 +164,10 @@ class CPDAT {
   // longest word found, 0 when none.
   int GetWords(const char* sLine, unsigned int** vecHandle, unsigned int** vecPosition,
                unsigned int* npMemorySize, unsigned int* npArrayCount, int nMinLength) const;
+  // Starts loading the cell that GetWords(sLine, ...) reads for the second
+  // character, so that walks from many places of a text can be prepared
+  // before the first one runs. Changes nothing.
+  void PrefetchWords(const char* sLine) const;
 
   // Forward maximum matching of sLine into units, each followed by
   // chSeperator, NUL-terminated in *sResult. *sResult (capacity *pResultSize)

@@ -44,7 +44,7 @@ int CPDAT::GetWords(const char* sLine, unsigned int** vecHandle, unsigned int** 
   int nLongest = 0;
   for (int i = 0; sLine[i] != 0;) {
     int nCharLen = 1;
-    int nCode = GetCharCode(sLine, i, -1, &nCharLen);
+    int nCode = TextCharCode(sLine, i, &nCharLen);
     i += nCharLen;
     int nId = m_charset[nCode];
     if (nId < 0) break;
@@ -75,6 +75,18 @@ int CPDAT::GetWords(const char* sLine, unsigned int** vecHandle, unsigned int** 
     if (nBase == nIndex) break;  // leaf
   }
   return nLongest;
+}
+
+void CPDAT::PrefetchWords(const char* sLine) const {
+  if (sLine == nullptr || sLine[0] == 0 || m_pData.empty()) return;
+  int nCharLen = 1;
+  const int nId = m_charset[TextCharCode(sLine, 0, &nCharLen)];
+  if (nId < 0 || nId > m_nLowerBound || sLine[nCharLen] == 0) return;
+  const state& cell = m_pData[nId];
+  if (cell.check != -2) return;
+  int nNextLen = 1;
+  const int64_t nNext = AbsBase(cell.base) + m_charset[TextCharCode(sLine, nCharLen, &nNextLen)];
+  if (nNext >= 0 && nNext <= m_nLowerBound) __builtin_prefetch(&m_pData[nNext]);
 }
 
 int CPDAT::GetMaxWord(const char* sLine, int* rtnHandle, bool* rtbBlankInculded) const {

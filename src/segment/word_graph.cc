@@ -57,6 +57,12 @@ const char* CPreProcess::FullSegment(const char* sLine, int nStart) {
   m_vecSlot.assign(m_nGraphLength, nullptr);
   m_vecCounter.assign(m_nGraphLength, 0);
 
+  // Every dictionary walk below reads a cell far from the previous one for
+  // its second character: start loading them all, so that the walks do not
+  // wait for each one in turn.
+  if (m_pCoreDict != nullptr)
+    for (int k = 1; k < m_nAtomSize - 1; k++) m_pCoreDict->PrefetchWords(sLine + m_pAtom[k].start);
+
   // Nodes go into one pool in slot order; the slot pointers are set once the
   // pool has stopped growing.
   m_vecNode.push_back(m_pAtom[0]);
