@@ -18,7 +18,7 @@ namespace {
 const char kHeader[] = "# kavel data set manifest 1: size checksum file";
 const uint64_t kPrime1 = 0x9E3779B185EBCA87ULL;
 const uint64_t kPrime2 = 0xC2B2AE3D27D4EB4FULL;
-const size_t kChunk = 1 << 20;  // a multiple of the 32 bytes of the four lanes
+const size_t kChunk = 1 << 16;  // a multiple of the 32 bytes of the four lanes
 
 uint64_t Rotate(uint64_t n, int nBits) { return (n << nBits) | (n >> (64 - nBits)); }
 uint64_t Mix(uint64_t nLane, uint64_t nWord) { return Rotate(nLane + nWord * kPrime2, 31) * kPrime1; }

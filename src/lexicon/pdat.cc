@@ -44,8 +44,6 @@ bool IsSeparatorUnit(const char* s, int i, int nUnit) {
 CPDAT::CPDAT(int nMode)
     : m_word_trie(new BuildTree),
       m_charset(kCodeCount, -1),
-      m_charsetfreq(kCodeCount, 0),
-      m_freq(kCodeCount, 0),
       m_nMode(nMode) {
   AddWordInit();
 }
@@ -174,13 +172,16 @@ int CPDAT::BuildTRIE(const char* sWord, int nHandle, bool bStat, bool bSearch) {
       nLen -= nLast;
     }
   }
+  // A loaded dictionary keeps no build counts until words are added again.
+  if (m_freq.empty() && !bSearch) m_freq.assign(kCodeCount, 0);
+  const bool bCount = !m_freq.empty();
   int nNode = 0;
   for (int i = 0; i < nLen;) {
     int nCharLen = 1;
     int nCode = GetCharCode(p, i, nLen, &nCharLen);
     i += nCharLen;
     if (nCode == 9) continue;
-    m_freq[nCode]++;
+    if (bCount) m_freq[nCode]++;
     if (nCode < m_LowerChar) m_LowerChar = nCode;
     if (nCode > m_UpperChar) m_UpperChar = nCode;
     bool bLast = (i == nLen);

@@ -242,8 +242,7 @@ class CPDAT {
   int m_nResultLen = 0;
   std::vector<int> m_charset;     // 65536 character ids
   int m_charsetSize = 0;
-  std::vector<int> m_charsetfreq; // 65536 counts at id assignment
-  std::vector<int> m_freq;        // 65536 counts while building
+  std::vector<int> m_freq;        // 65536 counts while building; empty once loaded
   int m_LowerChar = 0x10000;
   int m_UpperChar = 0;
   std::vector<_stTermFreq> m_vecTermFreq;

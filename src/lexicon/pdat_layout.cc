@@ -22,7 +22,7 @@ constexpr CPDAT::state kUnused = {-1, -1, -1};
 
 void CPDAT::GetCharMap() {
   std::fill(m_charset.begin(), m_charset.end(), -1);
-  std::fill(m_charsetfreq.begin(), m_charsetfreq.end(), 0);
+  if (m_freq.empty()) m_freq.assign(kCodeCount, 0);
   std::vector<int> vecCodes;
   int nLow = std::max(m_LowerChar, 0);
   int nHigh = std::min(m_UpperChar, kCodeCount - 1);
@@ -37,7 +37,6 @@ void CPDAT::GetCharMap() {
   for (size_t k = 0; k < vecCodes.size(); k++) {
     int c = vecCodes[k];
     m_charset[c] = static_cast<int>(k);
-    m_charsetfreq[c] = m_freq[c];
     m_freq[c] = -1;
   }
   m_charsetSize = static_cast<int>(vecCodes.size());
