@@ -186,6 +186,12 @@ std::string ManifestProblem(const std::string& sDataDir, const std::string& sPat
   return "";
 }
 
+bool ManifestLists(const std::string& sDataDir, const std::string& sPath) {
+  const std::string sName = RelativeName(sDataDir, sPath);
+  std::lock_guard<std::mutex> lock(g_hManifest);
+  return !sName.empty() && CurrentEntries(sDataDir) && g_cached.entries.count(sName) != 0;
+}
+
 bool UpdateManifestEntry(const std::string& sDataDir, const std::string& sPath) {
   const std::string sName = RelativeName(sDataDir, sPath);
   std::lock_guard<std::mutex> lock(g_hManifest);

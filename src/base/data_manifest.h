@@ -28,6 +28,9 @@ bool WriteManifest(const std::string& sDataDir, const std::vector<std::string>& 
 // empty when it matches, is not listed, or there is no manifest.
 std::string ManifestProblem(const std::string& sDataDir, const std::string& sPath);
 
+// True when sDataDir has a manifest that lists sPath, a file of it.
+bool ManifestLists(const std::string& sDataDir, const std::string& sPath);
+
 // After the engine saved sPath anew: records its new size and checksum when
 // the manifest lists it. False when the manifest could not be rewritten.
 bool UpdateManifestEntry(const std::string& sDataDir, const std::string& sPath);

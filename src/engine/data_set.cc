@@ -206,10 +206,13 @@ bool LoadDataSet(const DataSetOptions& options) {
       return false;
   }
   // Entities are optional: without the model none are found. A model that
-  // is there but damaged stops the start like any other file.
+  // is there but damaged, or missing from a data set whose manifest lists
+  // it, stops the start like any other file.
   const std::string sEntityModel = DataFile("entity.model");
+  const bool bEntitiesRequired =
+      access(sEntityModel.c_str(), F_OK) == 0 || ManifestLists(g_sDataPath, sEntityModel);
   if (g_bPOSTagger &&
-      !LoadRow(g_pEntityModel, sEntityModel, access(sEntityModel.c_str(), F_OK) == 0 ? kFatal : kOptionalErr,
+      !LoadRow(g_pEntityModel, sEntityModel, bEntitiesRequired ? kFatal : kOptionalErr,
                kCannotOpen, [](const std::string& p) -> CEntityModel* {
                  std::unique_ptr<CEntityModel> pModel(new CEntityModel());
                  std::string sProblem;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/data_manifest.h"
 #include "base/log.h"
 #include "engine/engine_data.h"
 #include "engine/kavel.h"
@@ -145,12 +146,24 @@ TEST_F(StartUpTest, FatalAndOptionalFiles) {
 }
 
 // The entity model is optional: without it the start succeeds and finds no
-// entities (a damaged one fails the start, see below).
+// entities (a damaged one fails the start, see below), unless the data set's
+// manifest lists it.
 TEST_F(StartUpTest, MissingEntityModelLeavesEntitiesOut) {
   WriteConfig("<TagSet>KAVEL.map</TagSet><Tagger>on</Tagger>");
-  if (!LinkRealData("|entity.model|")) GTEST_SKIP() << "data set not built";
+  if (!LinkRealData()) GTEST_SKIP() << "data set not built";
+  const std::string sModel = m_sData + "/entity.model";
+  ASSERT_EQ(remove(sModel.c_str()), 0);
   EXPECT_EQ(KAVEL_Init(m_sRoot.c_str(), 0, nullptr), 1);
   EXPECT_EQ(g_pEntityModel, nullptr);
+  KAVEL_Exit();
+
+  ASSERT_EQ(symlink((RealDataDir() + "/entity.model").c_str(), sModel.c_str()), 0);
+  std::string sError;
+  ASSERT_TRUE(WriteManifest(m_sData, {"entity.model"}, &sError)) << sError;
+  ASSERT_EQ(remove(sModel.c_str()), 0);
+  EXPECT_EQ(KAVEL_Init(m_sRoot.c_str(), 0, nullptr), 0);
+  EXPECT_NE(std::string(KAVEL_GetLastErrorMsg()).find("entity.model"), std::string::npos)
+      << KAVEL_GetLastErrorMsg();
   KAVEL_Exit();
 }
 
