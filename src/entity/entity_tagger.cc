@@ -28,20 +28,23 @@ void EntityBestLabels(const int* pScores, int nCount, const int* pPairs, int* pL
                       std::vector<int>& vecScratch) {
   if (nCount <= 0) return;
   const int L = kEntityLabels;
-  // Which labels may come before each label, in ascending order (a closed
-  // span or O before O, B and S; B or I of the same type before I and E):
-  // 61 of the 169 pairs, worked out once.
-  static const struct Before {
-    int a[kEntityLabels][kEntityLabels];
-    int n[kEntityLabels];
-    Before() {
-      for (int y = 0; y < kEntityLabels; ++y) {
-        n[y] = 0;
-        for (int x = 0; x < kEntityLabels; ++x)
-          if (EntityPairAllowed(x, y)) a[y][n[y]++] = x;
-      }
-    }
-  } kBefore;
+  // A label that opens nothing (O, B, S) follows a closed one: O, E or S of
+  // any type, listed here in ascending order so that ties go to the lower
+  // label. I and E of a type follow B or I of that type. These 61 of the
+  // 169 pairs are walked with fixed bounds, which the compiler unrolls.
+  static const int kClosed[7] = {0, 3, 4, 7, 8, 11, 12};
+  static const int kOpening[7] = {0, 1, 4, 5, 8, 9, 12};
+  // The pair weights in the order they are read.
+  int aOpen[7][7], aCont[kEntityTypes][4];
+  for (int t = 0; t < 7; ++t)
+    for (int k = 0; k < 7; ++k) aOpen[t][k] = pPairs[kClosed[k] * L + kOpening[t]];
+  for (int x = 0; x < kEntityTypes; ++x) {
+    const int nB = 1 + 4 * x, nI = nB + 1, nE = nB + 2;
+    aCont[x][0] = pPairs[nB * L + nI];
+    aCont[x][1] = pPairs[nI * L + nI];
+    aCont[x][2] = pPairs[nB * L + nE];
+    aCont[x][3] = pPairs[nI * L + nE];
+  }
   // Best totals of the current word, then back pointers of every word. A
   // label that cannot open the sentence starts far below any real total, so
   // it never wins and needs no test of its own (from the second word on,
@@ -57,21 +60,30 @@ void EntityBestLabels(const int* pScores, int nCount, const int* pPairs, int* pL
   for (int i = 1; i < nCount; ++i) {
     const int* pRow = pScores + static_cast<size_t>(i) * L;
     int* pFrom = pBack + static_cast<size_t>(i) * L;
-    for (int b = 0; b < L; ++b) {
-      const int* pBefore = kBefore.a[b];
-      int nFrom = pBefore[0];
-      long long nTop = aBest[nFrom] + pPairs[nFrom * L + b];
-      for (int k = 1; k < kBefore.n[b]; ++k) {
-        const int a = pBefore[k];
-        const long long n = aBest[a] + pPairs[a * L + b];
-        // Ties go to the lower label: the list ascends.
+    long long aClosed[7];
+    for (int k = 0; k < 7; ++k) aClosed[k] = aBest[kClosed[k]];
+    for (int t = 0; t < 7; ++t) {
+      long long nTop = aClosed[0] + aOpen[t][0];
+      int nFrom = kClosed[0];
+      for (int k = 1; k < 7; ++k) {
+        const long long n = aClosed[k] + aOpen[t][k];
         if (n > nTop) {
           nTop = n;
-          nFrom = a;
+          nFrom = kClosed[k];
         }
       }
-      aNext[b] = nTop + pRow[b];
-      pFrom[b] = nFrom;
+      aNext[kOpening[t]] = nTop + pRow[kOpening[t]];
+      pFrom[kOpening[t]] = nFrom;
+    }
+    for (int x = 0; x < kEntityTypes; ++x) {
+      const int nB = 1 + 4 * x, nI = nB + 1, nE = nB + 2;
+      const long long nBI = aBest[nB] + aCont[x][0], nII = aBest[nI] + aCont[x][1];
+      const long long nBE = aBest[nB] + aCont[x][2], nIE = aBest[nI] + aCont[x][3];
+      // B is the lower label: it keeps a tie.
+      aNext[nI] = (nII > nBI ? nII : nBI) + pRow[nI];
+      pFrom[nI] = nII > nBI ? nI : nB;
+      aNext[nE] = (nIE > nBE ? nIE : nBE) + pRow[nE];
+      pFrom[nE] = nIE > nBE ? nI : nB;
     }
     for (int b = 0; b < L; ++b) aBest[b] = aNext[b];
   }
