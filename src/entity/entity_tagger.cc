@@ -136,6 +136,16 @@ void CEntityTagger::Prepare() {
   AddFeatures(aHashes, EntityBiasFeatures(aHashes), m_aBias);
 }
 
+namespace {
+// Cache keys of two or three words from their own keys.
+uint64_t Combine(uint64_t h, uint64_t nKey) { return (h ^ nKey) * 1099511628211ULL; }
+const uint64_t kPairStart = 0x9E3779B97F4A7C15ULL;
+const uint64_t kTrigramStart = 0xC2B2AE3D27D4EB4FULL;
+// The keys of the positions before and after a sentence.
+const uint64_t kBeforeKey = 0x165667B19E3779F9ULL;
+const uint64_t kAfterKey = 0x27D4EB2F165667C5ULL;
+}  // namespace
+
 void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<EntitySpan>& vecSpans) {
   vecSpans.clear();
   if (m_pModel == nullptr || m_pModel->Empty() || pTokens == nullptr || nCount <= 0) return;
@@ -147,20 +157,36 @@ void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<Ent
     int* pRow = pScores + static_cast<size_t>(k) * kEntityLabels;
     for (int b = 0; b < kEntityLabels; ++b) pRow[b] += pWeights[b];
   };
+  // The keys of every word and of its tag, with the positions just outside
+  // the sentence: word k at k + 1.
+  m_vecTokenKeys.resize(static_cast<size_t>(nCount) + 2);
+  m_vecTagKeys.resize(static_cast<size_t>(nCount) + 2);
+  uint64_t* pTokenKeys = m_vecTokenKeys.data() + 1;
+  uint64_t* pTagKeys = m_vecTagKeys.data() + 1;
+  pTokenKeys[-1] = pTagKeys[-1] = kBeforeKey;
+  pTokenKeys[nCount] = pTagKeys[nCount] = kAfterKey;
+  for (int i = 0; i < nCount; ++i) {
+    pTokenKeys[i] = EntityTokenKey(pTokens[i]);
+    pTagKeys[i] = EntityTagKey(pTokens[i]);
+  }
   uint64_t aHashes[kMaxEntityFeatures];
   bool bFound = false;
   for (int i = 0; i < nCount; ++i) {
-    int* pRow = pScores + static_cast<size_t>(i) * kEntityLabels;
-    AddFeatures(aHashes, EntityContextFeatures(pTokens, nCount, i, aHashes), pRow);
-    add(i, m_aBias);
-    auto& word = m_words.Find(EntityTokenKey(pTokens[i]), bFound);
-    for (int nRole = 0; nRole < kEntityRoles; ++nRole) {
-      if (!bFound) AddFeatures(aHashes, EntityWordFeatures(pTokens[i], nRole, aHashes), word.aScores[nRole]);
-      add(i + EntityRoleOffset(nRole), word.aScores[nRole]);
+    auto& trigram = m_trigrams.Find(
+        Combine(Combine(Combine(kTrigramStart, pTagKeys[i - 1]), pTagKeys[i]), pTagKeys[i + 1]), bFound);
+    if (!bFound) AddFeatures(aHashes, EntityTrigramFeatures(pTokens, nCount, i, aHashes), trigram.aScores[0]);
+    add(i, trigram.aScores[0]);
+    auto& word = m_words.Find(pTokenKeys[i], bFound);
+    if (!bFound) {
+      for (int nRole = 0; nRole < kEntityRoles; ++nRole)
+        AddFeatures(aHashes, EntityWordFeatures(pTokens[i], nRole, aHashes), word.aScores[nRole]);
+      // The bias belongs to every word: it rides with the word's own features.
+      for (int b = 0; b < kEntityLabels; ++b) word.aScores[kRoleSelf][b] += m_aBias[b];
     }
+    for (int nRole = 0; nRole < kEntityRoles; ++nRole) add(i + EntityRoleOffset(nRole), word.aScores[nRole]);
   }
   for (int k = 0; k <= nCount; ++k) {
-    auto& bigram = m_bigrams.Find(EntityBigramKey(pTokens, nCount, k), bFound);
+    auto& bigram = m_bigrams.Find(Combine(Combine(kPairStart, pTagKeys[k - 1]), pTagKeys[k]), bFound);
     if (!bFound) {
       EntityBigramFeatures(pTokens, nCount, k, aHashes);
       m_pModel->AddWeights(aHashes[0], bigram.aScores[0]);
@@ -168,6 +194,14 @@ void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<Ent
     }
     add(k, bigram.aScores[0]);
     add(k - 1, bigram.aScores[1]);
+    auto& pair = m_wordPairs.Find(Combine(Combine(kPairStart, pTokenKeys[k - 1]), pTokenKeys[k]), bFound);
+    if (!bFound) {
+      EntityWordPairFeatures(pTokens, nCount, k, aHashes);
+      m_pModel->AddWeights(aHashes[0], pair.aScores[0]);
+      m_pModel->AddWeights(aHashes[1], pair.aScores[1]);
+    }
+    add(k, pair.aScores[0]);
+    add(k - 1, pair.aScores[1]);
   }
   // "<s>" stands at -1 and -2, "</s>" at nCount and nCount + 1.
   for (int p : {-2, -1, nCount, nCount + 1})
