@@ -1,6 +1,7 @@
 #include "entity/entity_tagger.h"
 
 #include <climits>
+#include <cstddef>
 
 namespace {
 const int kOutside = 0;
@@ -150,11 +151,12 @@ void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<Ent
   vecSpans.clear();
   if (m_pModel == nullptr || m_pModel->Empty() || pTokens == nullptr || nCount <= 0) return;
   if (!m_bPrepared) Prepare();
-  m_vecScores.assign(static_cast<size_t>(nCount) * kEntityLabels, 0);
-  int* pScores = m_vecScores.data();
-  auto add = [&](int k, const int* pWeights) {
-    if (k < 0 || k >= nCount) return;
-    int* pRow = pScores + static_cast<size_t>(k) * kEntityLabels;
+  // Two spare rows on either side take what falls outside the sentence.
+  const int nSpare = 2;
+  m_vecScores.assign(static_cast<size_t>(nCount + 2 * nSpare) * kEntityLabels, 0);
+  int* pScores = m_vecScores.data() + nSpare * kEntityLabels;
+  auto add = [pScores](int k, const int* pWeights) {
+    int* pRow = pScores + static_cast<ptrdiff_t>(k) * kEntityLabels;
     for (int b = 0; b < kEntityLabels; ++b) pRow[b] += pWeights[b];
   };
   // The keys of every word and of its tag, with the positions just outside
@@ -205,8 +207,10 @@ void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<Ent
   }
   // "<s>" stands at -1 and -2, "</s>" at nCount and nCount + 1.
   for (int p : {-2, -1, nCount, nCount + 1})
-    for (int nRole = 0; nRole < kEntityRoles; ++nRole)
-      add(p + EntityRoleOffset(nRole), m_aEdges[p < 0 ? 0 : 1][nRole]);
+    for (int nRole = 0; nRole < kEntityRoles; ++nRole) {
+      const int k = p + EntityRoleOffset(nRole);
+      if (k >= 0 && k < nCount) add(k, m_aEdges[p < 0 ? 0 : 1][nRole]);
+    }
   m_vecLabels.resize(static_cast<size_t>(nCount));
   EntityBestLabels(pScores, nCount, m_aPairs, m_vecLabels.data(), m_vecScratch);
   EntitySpansOf(m_vecLabels.data(), nCount, vecSpans);

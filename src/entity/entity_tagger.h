@@ -81,8 +81,8 @@ class CEntityTagger {
   bool m_bPrepared = false;
   int m_aPairs[kEntityLabels * kEntityLabels] = {};
   int m_aEdges[2][kEntityRoles][kEntityLabels] = {};  // before the first word, after the last
-  // 4096 words, the bulk of running text, in about a megabyte.
-  CEntityScoreCache<kEntityRoles, 4096> m_words;
+  // 8192 words, the bulk of running text, in about two megabytes.
+  CEntityScoreCache<kEntityRoles, 8192> m_words;
   // Tag bigrams: the "tt=" row of the later word, the "tn=" row of the
   // earlier; word pairs likewise ("ww=", "wn="); tag trigrams.
   CEntityScoreCache<2, 4096> m_bigrams;
