@@ -187,23 +187,22 @@ void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<Ent
     }
     for (int nRole = 0; nRole < kEntityRoles; ++nRole) add(i + EntityRoleOffset(nRole), word.aScores[nRole]);
   }
-  for (int k = 0; k <= nCount; ++k) {
-    auto& bigram = m_bigrams.Find(Combine(Combine(kPairStart, pTagKeys[k - 1]), pTagKeys[k]), bFound);
+  // The two rows of the pair of words k - 1 and k, by tags or by texts: the
+  // later word's, then the earlier word's.
+  auto addPair = [&](auto& cache, const uint64_t* pKeys, int (*pFeatures)(const EntityToken*, int, int, uint64_t*),
+                     int k) {
+    auto& pair = cache.Find(Combine(Combine(kPairStart, pKeys[k - 1]), pKeys[k]), bFound);
     if (!bFound) {
-      EntityBigramFeatures(pTokens, nCount, k, aHashes);
-      m_pModel->AddWeights(aHashes[0], bigram.aScores[0]);
-      m_pModel->AddWeights(aHashes[1], bigram.aScores[1]);
-    }
-    add(k, bigram.aScores[0]);
-    add(k - 1, bigram.aScores[1]);
-    auto& pair = m_wordPairs.Find(Combine(Combine(kPairStart, pTokenKeys[k - 1]), pTokenKeys[k]), bFound);
-    if (!bFound) {
-      EntityWordPairFeatures(pTokens, nCount, k, aHashes);
+      pFeatures(pTokens, nCount, k, aHashes);
       m_pModel->AddWeights(aHashes[0], pair.aScores[0]);
       m_pModel->AddWeights(aHashes[1], pair.aScores[1]);
     }
     add(k, pair.aScores[0]);
     add(k - 1, pair.aScores[1]);
+  };
+  for (int k = 0; k <= nCount; ++k) {
+    addPair(m_bigrams, pTagKeys, EntityBigramFeatures, k);
+    addPair(m_wordPairs, pTokenKeys, EntityWordPairFeatures, k);
   }
   // "<s>" stands at -1 and -2, "</s>" at nCount and nCount + 1.
   for (int p : {-2, -1, nCount, nCount + 1})
