@@ -206,11 +206,16 @@ void Bigram(Emitter& e, const EntityToken* pTokens, int nCount, int k, bool bOfL
   if (bOfEarlier) e.Begin("tn=").Add(tp).Add(t0).End();
 }
 
-void Context(Emitter& e, const EntityToken* pTokens, int nCount, int i) {
-  const Part w0 = WordAt(pTokens, nCount, i);
+void Trigram(Emitter& e, const EntityToken* pTokens, int nCount, int i) {
   e.Begin("ttt=").Add(TagAt(pTokens, nCount, i - 1)).Add(TagAt(pTokens, nCount, i)).Add(TagAt(pTokens, nCount, i + 1)).End();
-  e.Begin("ww=").Add(WordAt(pTokens, nCount, i - 1)).Add(w0).End();
-  e.Begin("wn=").Add(w0).Add(WordAt(pTokens, nCount, i + 1)).End();
+}
+
+// The features of words k - 1 and k: "ww=" of word k (when bOfLater), then
+// "wn=" of word k - 1 (when bOfEarlier).
+void WordPair(Emitter& e, const EntityToken* pTokens, int nCount, int k, bool bOfLater, bool bOfEarlier) {
+  const Part wp = WordAt(pTokens, nCount, k - 1), w0 = WordAt(pTokens, nCount, k);
+  if (bOfLater) e.Begin("ww=").Add(wp).Add(w0).End();
+  if (bOfEarlier) e.Begin("wn=").Add(wp).Add(w0).End();
 }
 
 uint64_t Mix(uint64_t h, const char* p, int n) {
@@ -244,7 +249,9 @@ int EntityFeatures(const EntityToken* pTokens, int nCount, int i, uint64_t* pHas
   Bias(e);
   Bigram(e, pTokens, nCount, i, true, false);
   Bigram(e, pTokens, nCount, i + 1, false, true);
-  Context(e, pTokens, nCount, i);
+  Trigram(e, pTokens, nCount, i);
+  WordPair(e, pTokens, nCount, i, true, false);
+  WordPair(e, pTokens, nCount, i + 1, false, true);
   for (int nRole = 0; nRole < kEntityRoles; ++nRole) {
     const int k = i - EntityRoleOffset(nRole);
     if (k >= 0 && k < nCount)
@@ -279,9 +286,15 @@ int EntityBigramFeatures(const EntityToken* pTokens, int nCount, int k, uint64_t
   return e.Count();
 }
 
-int EntityContextFeatures(const EntityToken* pTokens, int nCount, int i, uint64_t* pHashes) {
+int EntityTrigramFeatures(const EntityToken* pTokens, int nCount, int i, uint64_t* pHashes) {
   Emitter e(pHashes, nullptr, nullptr);
-  Context(e, pTokens, nCount, i);
+  Trigram(e, pTokens, nCount, i);
+  return e.Count();
+}
+
+int EntityWordPairFeatures(const EntityToken* pTokens, int nCount, int k, uint64_t* pHashes) {
+  Emitter e(pHashes, nullptr, nullptr);
+  WordPair(e, pTokens, nCount, k, true, true);
   return e.Count();
 }
 
@@ -290,16 +303,7 @@ uint64_t EntityTokenKey(const EntityToken& token) {
   return Mix(Mix(kHashStart, token.pText, token.nLen), tag.p, tag.n);
 }
 
-uint64_t EntityBigramKey(const EntityToken* pTokens, int nCount, int k) {
-  uint64_t h = kHashStart;
-  for (int j = k - 1; j <= k; ++j) {
-    // Outside the sentence: a length no tag has.
-    if (j < 0 || j >= nCount) {
-      h = (h ^ (j < 0 ? 0xFFFE : 0xFFFF)) * kHashFactor;
-      continue;
-    }
-    const Part tag = TagOf(pTokens[j]);
-    h = Mix(h, tag.p, tag.n);
-  }
-  return h;
+uint64_t EntityTagKey(const EntityToken& token) {
+  const Part tag = TagOf(token);
+  return Mix(kHashStart, tag.p, tag.n);
 }

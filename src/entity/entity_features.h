@@ -65,18 +65,20 @@ int EntityWordFeatures(const EntityToken& token, int nRole, uint64_t* pHashes);
 int EntityEdgeFeatures(bool bStart, int nRole, uint64_t* pHashes);
 
 // The keys of the features of word i that depend on more than one word or
-// on none, in three groups: the bias ("b", the same for every word); the
-// tag bigram of words k - 1 and k, whose "tt=" feature belongs to word k and
-// whose "tn=" feature to word k - 1 (EntityBigramFeatures writes these two,
-// in this order, for k from 0 to nCount); the tag trigram and word bigrams
-// of word i (EntityContextFeatures). Each returns the number of keys.
+// on none: the bias ("b", the same for every word); the tag trigram of word
+// i ("ttt="); and two groups by the pair of words k - 1 and k, for k from 0
+// to nCount: their tags, whose "tt=" feature belongs to word k and whose
+// "tn=" feature to word k - 1, and likewise their texts ("ww=" of word k,
+// "wn=" of word k - 1). The pair groups write the later word's feature
+// first. Each returns the number of keys.
 int EntityBiasFeatures(uint64_t* pHashes);
+int EntityTrigramFeatures(const EntityToken* pTokens, int nCount, int i, uint64_t* pHashes);
 int EntityBigramFeatures(const EntityToken* pTokens, int nCount, int k, uint64_t* pHashes);
-int EntityContextFeatures(const EntityToken* pTokens, int nCount, int i, uint64_t* pHashes);
+int EntityWordPairFeatures(const EntityToken* pTokens, int nCount, int k, uint64_t* pHashes);
 
-// Keys for caching what depends on them: a word's text and tag together;
-// the tags of words k - 1 and k (either may lie outside the sentence).
+// Keys for caching what depends on them: a word's text and tag together,
+// and its tag alone.
 uint64_t EntityTokenKey(const EntityToken& token);
-uint64_t EntityBigramKey(const EntityToken* pTokens, int nCount, int k);
+uint64_t EntityTagKey(const EntityToken& token);
 
 #endif  // KAVEL_ENTITY_ENTITY_FEATURES_H_

@@ -1,6 +1,7 @@
 #include "entity/entity_tagger.h"
 
 #include <climits>
+#include <cstddef>
 
 namespace {
 const int kOutside = 0;
@@ -28,20 +29,23 @@ void EntityBestLabels(const int* pScores, int nCount, const int* pPairs, int* pL
                       std::vector<int>& vecScratch) {
   if (nCount <= 0) return;
   const int L = kEntityLabels;
-  // Which labels may come before each label, in ascending order (a closed
-  // span or O before O, B and S; B or I of the same type before I and E):
-  // 61 of the 169 pairs, worked out once.
-  static const struct Before {
-    int a[kEntityLabels][kEntityLabels];
-    int n[kEntityLabels];
-    Before() {
-      for (int y = 0; y < kEntityLabels; ++y) {
-        n[y] = 0;
-        for (int x = 0; x < kEntityLabels; ++x)
-          if (EntityPairAllowed(x, y)) a[y][n[y]++] = x;
-      }
-    }
-  } kBefore;
+  // A label that opens nothing (O, B, S) follows a closed one: O, E or S of
+  // any type, listed here in ascending order so that ties go to the lower
+  // label. I and E of a type follow B or I of that type. These 61 of the
+  // 169 pairs are walked with fixed bounds, which the compiler unrolls.
+  static const int kClosed[7] = {0, 3, 4, 7, 8, 11, 12};
+  static const int kOpening[7] = {0, 1, 4, 5, 8, 9, 12};
+  // The pair weights in the order they are read.
+  int aOpen[7][7], aCont[kEntityTypes][4];
+  for (int t = 0; t < 7; ++t)
+    for (int k = 0; k < 7; ++k) aOpen[t][k] = pPairs[kClosed[k] * L + kOpening[t]];
+  for (int x = 0; x < kEntityTypes; ++x) {
+    const int nB = 1 + 4 * x, nI = nB + 1, nE = nB + 2;
+    aCont[x][0] = pPairs[nB * L + nI];
+    aCont[x][1] = pPairs[nI * L + nI];
+    aCont[x][2] = pPairs[nB * L + nE];
+    aCont[x][3] = pPairs[nI * L + nE];
+  }
   // Best totals of the current word, then back pointers of every word. A
   // label that cannot open the sentence starts far below any real total, so
   // it never wins and needs no test of its own (from the second word on,
@@ -57,21 +61,30 @@ void EntityBestLabels(const int* pScores, int nCount, const int* pPairs, int* pL
   for (int i = 1; i < nCount; ++i) {
     const int* pRow = pScores + static_cast<size_t>(i) * L;
     int* pFrom = pBack + static_cast<size_t>(i) * L;
-    for (int b = 0; b < L; ++b) {
-      const int* pBefore = kBefore.a[b];
-      int nFrom = pBefore[0];
-      long long nTop = aBest[nFrom] + pPairs[nFrom * L + b];
-      for (int k = 1; k < kBefore.n[b]; ++k) {
-        const int a = pBefore[k];
-        const long long n = aBest[a] + pPairs[a * L + b];
-        // Ties go to the lower label: the list ascends.
+    long long aClosed[7];
+    for (int k = 0; k < 7; ++k) aClosed[k] = aBest[kClosed[k]];
+    for (int t = 0; t < 7; ++t) {
+      long long nTop = aClosed[0] + aOpen[t][0];
+      int nFrom = kClosed[0];
+      for (int k = 1; k < 7; ++k) {
+        const long long n = aClosed[k] + aOpen[t][k];
         if (n > nTop) {
           nTop = n;
-          nFrom = a;
+          nFrom = kClosed[k];
         }
       }
-      aNext[b] = nTop + pRow[b];
-      pFrom[b] = nFrom;
+      aNext[kOpening[t]] = nTop + pRow[kOpening[t]];
+      pFrom[kOpening[t]] = nFrom;
+    }
+    for (int x = 0; x < kEntityTypes; ++x) {
+      const int nB = 1 + 4 * x, nI = nB + 1, nE = nB + 2;
+      const long long nBI = aBest[nB] + aCont[x][0], nII = aBest[nI] + aCont[x][1];
+      const long long nBE = aBest[nB] + aCont[x][2], nIE = aBest[nI] + aCont[x][3];
+      // B is the lower label: it keeps a tie.
+      aNext[nI] = (nII > nBI ? nII : nBI) + pRow[nI];
+      pFrom[nI] = nII > nBI ? nI : nB;
+      aNext[nE] = (nIE > nBE ? nIE : nBE) + pRow[nE];
+      pFrom[nE] = nIE > nBE ? nI : nB;
     }
     for (int b = 0; b < L; ++b) aBest[b] = aNext[b];
   }
@@ -124,43 +137,79 @@ void CEntityTagger::Prepare() {
   AddFeatures(aHashes, EntityBiasFeatures(aHashes), m_aBias);
 }
 
+namespace {
+// Cache keys of two or three words from their own keys.
+uint64_t Combine(uint64_t h, uint64_t nKey) { return (h ^ nKey) * 1099511628211ULL; }
+const uint64_t kPairStart = 0x9E3779B97F4A7C15ULL;
+const uint64_t kTrigramStart = 0xC2B2AE3D27D4EB4FULL;
+// The keys of the positions before and after a sentence.
+const uint64_t kBeforeKey = 0x165667B19E3779F9ULL;
+const uint64_t kAfterKey = 0x27D4EB2F165667C5ULL;
+}  // namespace
+
 void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<EntitySpan>& vecSpans) {
   vecSpans.clear();
   if (m_pModel == nullptr || m_pModel->Empty() || pTokens == nullptr || nCount <= 0) return;
   if (!m_bPrepared) Prepare();
-  m_vecScores.assign(static_cast<size_t>(nCount) * kEntityLabels, 0);
-  int* pScores = m_vecScores.data();
-  auto add = [&](int k, const int* pWeights) {
-    if (k < 0 || k >= nCount) return;
-    int* pRow = pScores + static_cast<size_t>(k) * kEntityLabels;
+  // Two spare rows on either side take what falls outside the sentence.
+  const int nSpare = 2;
+  m_vecScores.assign(static_cast<size_t>(nCount + 2 * nSpare) * kEntityLabels, 0);
+  int* pScores = m_vecScores.data() + nSpare * kEntityLabels;
+  auto add = [pScores](int k, const int* pWeights) {
+    int* pRow = pScores + static_cast<ptrdiff_t>(k) * kEntityLabels;
     for (int b = 0; b < kEntityLabels; ++b) pRow[b] += pWeights[b];
   };
+  // The keys of every word and of its tag, with the positions just outside
+  // the sentence: word k at k + 1.
+  m_vecTokenKeys.resize(static_cast<size_t>(nCount) + 2);
+  m_vecTagKeys.resize(static_cast<size_t>(nCount) + 2);
+  uint64_t* pTokenKeys = m_vecTokenKeys.data() + 1;
+  uint64_t* pTagKeys = m_vecTagKeys.data() + 1;
+  pTokenKeys[-1] = pTagKeys[-1] = kBeforeKey;
+  pTokenKeys[nCount] = pTagKeys[nCount] = kAfterKey;
+  for (int i = 0; i < nCount; ++i) {
+    pTokenKeys[i] = EntityTokenKey(pTokens[i]);
+    pTagKeys[i] = EntityTagKey(pTokens[i]);
+  }
   uint64_t aHashes[kMaxEntityFeatures];
   bool bFound = false;
   for (int i = 0; i < nCount; ++i) {
-    int* pRow = pScores + static_cast<size_t>(i) * kEntityLabels;
-    AddFeatures(aHashes, EntityContextFeatures(pTokens, nCount, i, aHashes), pRow);
-    add(i, m_aBias);
-    auto& word = m_words.Find(EntityTokenKey(pTokens[i]), bFound);
-    for (int nRole = 0; nRole < kEntityRoles; ++nRole) {
-      if (!bFound) AddFeatures(aHashes, EntityWordFeatures(pTokens[i], nRole, aHashes), word.aScores[nRole]);
-      add(i + EntityRoleOffset(nRole), word.aScores[nRole]);
-    }
-  }
-  for (int k = 0; k <= nCount; ++k) {
-    auto& bigram = m_bigrams.Find(EntityBigramKey(pTokens, nCount, k), bFound);
+    auto& trigram = m_trigrams.Find(
+        Combine(Combine(Combine(kTrigramStart, pTagKeys[i - 1]), pTagKeys[i]), pTagKeys[i + 1]), bFound);
+    if (!bFound) AddFeatures(aHashes, EntityTrigramFeatures(pTokens, nCount, i, aHashes), trigram.aScores[0]);
+    add(i, trigram.aScores[0]);
+    auto& word = m_words.Find(pTokenKeys[i], bFound);
     if (!bFound) {
-      EntityBigramFeatures(pTokens, nCount, k, aHashes);
-      m_pModel->AddWeights(aHashes[0], bigram.aScores[0]);
-      m_pModel->AddWeights(aHashes[1], bigram.aScores[1]);
+      for (int nRole = 0; nRole < kEntityRoles; ++nRole)
+        AddFeatures(aHashes, EntityWordFeatures(pTokens[i], nRole, aHashes), word.aScores[nRole]);
+      // The bias belongs to every word: it rides with the word's own features.
+      for (int b = 0; b < kEntityLabels; ++b) word.aScores[kRoleSelf][b] += m_aBias[b];
     }
-    add(k, bigram.aScores[0]);
-    add(k - 1, bigram.aScores[1]);
+    for (int nRole = 0; nRole < kEntityRoles; ++nRole) add(i + EntityRoleOffset(nRole), word.aScores[nRole]);
+  }
+  // The two rows of the pair of words k - 1 and k, by tags or by texts: the
+  // later word's, then the earlier word's.
+  auto addPair = [&](auto& cache, const uint64_t* pKeys, int (*pFeatures)(const EntityToken*, int, int, uint64_t*),
+                     int k) {
+    auto& pair = cache.Find(Combine(Combine(kPairStart, pKeys[k - 1]), pKeys[k]), bFound);
+    if (!bFound) {
+      pFeatures(pTokens, nCount, k, aHashes);
+      m_pModel->AddWeights(aHashes[0], pair.aScores[0]);
+      m_pModel->AddWeights(aHashes[1], pair.aScores[1]);
+    }
+    add(k, pair.aScores[0]);
+    add(k - 1, pair.aScores[1]);
+  };
+  for (int k = 0; k <= nCount; ++k) {
+    addPair(m_bigrams, pTagKeys, EntityBigramFeatures, k);
+    addPair(m_wordPairs, pTokenKeys, EntityWordPairFeatures, k);
   }
   // "<s>" stands at -1 and -2, "</s>" at nCount and nCount + 1.
   for (int p : {-2, -1, nCount, nCount + 1})
-    for (int nRole = 0; nRole < kEntityRoles; ++nRole)
-      add(p + EntityRoleOffset(nRole), m_aEdges[p < 0 ? 0 : 1][nRole]);
+    for (int nRole = 0; nRole < kEntityRoles; ++nRole) {
+      const int k = p + EntityRoleOffset(nRole);
+      if (k >= 0 && k < nCount) add(k, m_aEdges[p < 0 ? 0 : 1][nRole]);
+    }
   m_vecLabels.resize(static_cast<size_t>(nCount));
   EntityBestLabels(pScores, nCount, m_aPairs, m_vecLabels.data(), m_vecScratch);
   EntitySpansOf(m_vecLabels.data(), nCount, vecSpans);

@@ -63,8 +63,9 @@ class CEntityScoreCache {
 
 // The labeller of one worker: its buffers, over a shared model. It keeps the
 // summed weights of the features of recently seen words (by word text and
-// tag, for every role) and of tag contexts, so a frequent word costs a
-// lookup in a small table instead of a search for each of its features.
+// tag, for every role), of word pairs and of tag contexts, so a frequent
+// word costs a lookup in a small table instead of a search for each of its
+// features.
 class CEntityTagger {
  public:
   explicit CEntityTagger(const CEntityModel* pModel) : m_pModel(pModel) {}
@@ -80,10 +81,15 @@ class CEntityTagger {
   bool m_bPrepared = false;
   int m_aPairs[kEntityLabels * kEntityLabels] = {};
   int m_aEdges[2][kEntityRoles][kEntityLabels] = {};  // before the first word, after the last
-  // 4096 words, the bulk of running text, in about a megabyte.
-  CEntityScoreCache<kEntityRoles, 4096> m_words;
-  // Tag bigrams: the "tt=" row of the later word, the "tn=" row of the earlier.
+  // 8192 words, the bulk of running text, in about two megabytes.
+  CEntityScoreCache<kEntityRoles, 8192> m_words;
+  // Tag bigrams: the "tt=" row of the later word, the "tn=" row of the
+  // earlier; word pairs likewise ("ww=", "wn="); tag trigrams.
   CEntityScoreCache<2, 4096> m_bigrams;
+  CEntityScoreCache<2, 8192> m_wordPairs;
+  CEntityScoreCache<1, 2048> m_trigrams;
+  std::vector<uint64_t> m_vecTokenKeys;  // EntityTokenKey, with the edges
+  std::vector<uint64_t> m_vecTagKeys;    // EntityTagKey, with the edges
   int m_aBias[kEntityLabels] = {};
   std::vector<int> m_vecScores;
   std::vector<int> m_vecLabels;

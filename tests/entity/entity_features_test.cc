@@ -1,6 +1,7 @@
-// The entity features as the labeller gathers them (by role, tag bigram and
-// context, with the edges of the sentence) are exactly the features the
-// trainer sees for each word, and their keys are those of their texts.
+// The entity features as the labeller gathers them (by role, tag trigram,
+// tag and word pairs, with the edges of the sentence) are exactly the
+// features the trainer sees for each word, and their keys are those of their
+// texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +30,11 @@ std::vector<uint64_t> Gathered(const std::vector<EntityToken>& vecTokens, int i)
   vecKeys.push_back(aKeys[0]);  // "tt=" of word i
   EntityBigramFeatures(vecTokens.data(), n, i + 1, aKeys);
   vecKeys.push_back(aKeys[1]);  // "tn=" of word i
-  take(EntityContextFeatures(vecTokens.data(), n, i, aKeys));
+  take(EntityTrigramFeatures(vecTokens.data(), n, i, aKeys));
+  EntityWordPairFeatures(vecTokens.data(), n, i, aKeys);
+  vecKeys.push_back(aKeys[0]);  // "ww=" of word i
+  EntityWordPairFeatures(vecTokens.data(), n, i + 1, aKeys);
+  vecKeys.push_back(aKeys[1]);  // "wn=" of word i
   for (int nRole = 0; nRole < kEntityRoles; ++nRole) {
     const int k = i - EntityRoleOffset(nRole);
     if (k >= 0 && k < n)

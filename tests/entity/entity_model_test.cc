@@ -3,7 +3,9 @@
 // damaged files are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,49 @@ TEST(EntityTaggerTest, TheBestLabellingFormsWholeSpans) {
     if (vecModel.empty()) vecModel.push_back("b\t0:0");
     ASSERT_TRUE(ImportLines(vecModel, model, &sProblem, dir)) << c.sName << ": " << sProblem;
     EXPECT_EQ(Show(Find(model, c.vecWords)), Show(c.vecExpected)) << c.sName;
+  }
+}
+
+// The best labelling found by trying every allowed one, ties to the labelling
+// whose labels are lower read from the last word back.
+std::vector<int> BestByTrying(const std::vector<int>& vecScores, int nCount, const int* pPairs) {
+  std::vector<int> vecLabels(nCount, 0), vecBest;
+  long long nBest = 0;
+  for (;;) {
+    bool bAllowed = EntityEndAllowed(vecLabels[nCount - 1]);
+    long long nTotal = 0;
+    for (int i = 0; i < nCount && bAllowed; ++i) {
+      const int nFrom = i > 0 ? vecLabels[i - 1] : -1;
+      bAllowed = EntityPairAllowed(nFrom, vecLabels[i]);
+      nTotal += vecScores[i * kEntityLabels + vecLabels[i]] + pPairs[(nFrom < 0 ? 0 : nFrom) * kEntityLabels + vecLabels[i]];
+    }
+    if (bAllowed && (vecBest.empty() || nTotal > nBest ||
+                     (nTotal == nBest && std::lexicographical_compare(vecLabels.rbegin(), vecLabels.rend(),
+                                                                      vecBest.rbegin(), vecBest.rend())))) {
+      nBest = nTotal;
+      vecBest = vecLabels;
+    }
+    int k = 0;
+    while (k < nCount && ++vecLabels[k] == kEntityLabels) vecLabels[k++] = 0;
+    if (k == nCount) return vecBest;
+  }
+}
+
+// Small random weights tie often, so this checks the tie rule as well as the
+// totals, including weights at the model's limit.
+TEST(EntityTaggerTest, TheBestLabellingIsTheBestOfAllAllowedOnes) {
+  std::mt19937 random(18);
+  for (int nTrial = 0; nTrial < 300; ++nTrial) {
+    const int nCount = 1 + nTrial % 4;
+    const int nRange = nTrial % 3 == 0 ? kEntityWeightLimit : 2;
+    std::uniform_int_distribution<int> weight(-nRange, nRange);
+    int aPairs[kEntityLabels * kEntityLabels];
+    for (int& n : aPairs) n = weight(random);
+    std::vector<int> vecScores(nCount * kEntityLabels);
+    for (int& n : vecScores) n = weight(random) * (nRange > 2 ? 25 : 1);
+    std::vector<int> vecLabels(nCount), vecScratch;
+    EntityBestLabels(vecScores.data(), nCount, aPairs, vecLabels.data(), vecScratch);
+    ASSERT_EQ(vecLabels, BestByTrying(vecScores, nCount, aPairs)) << "trial " << nTrial;
   }
 }
 
