@@ -27,6 +27,8 @@ __all__ = ["KavelError", "Term", "init", "cut", "tag", "entities", "keywords", "
 Term = namedtuple("Term", "word tag weight count")
 
 _WORD = struct.Struct("=iii40s")
+_WORD_INTS = _WORD.size // 4
+_TAG_OFFSET, _TAG_SIZE = 12, 40
 _ENTITY = struct.Struct("=ii8s")
 # The engine reads texts of at most this many UTF-8 bytes.
 _MAX_TEXT_BYTES = 1 << 29
@@ -52,43 +54,36 @@ def _decode(data):
 
 
 def _segment(text, tagged):
-    """(word, tag) of each word; words never split a character."""
+    """Start and length in characters of each word, and the raw records."""
     data = _encode(text)
     lib = engine()
     count = ctypes.c_size_t()
-    pointer = lib.KV_Segment(data, len(data), 1 if tagged else 0, ctypes.byref(count))
+    pointer = lib.KV_SegmentChars(data, len(data), 1 if tagged else 0, ctypes.byref(count))
     raw = take_bytes(lib, pointer, count.value * _WORD.size)
-    words = []
-    pending = b""  # bytes of a character that the engine saw as several symbols
-    pending_tag = ""
-    tags = {}
-    for start, length, _type, raw_tag in _WORD.iter_unpack(raw):
-        name = tags.get(raw_tag)
-        if name is None:
-            name = tags[raw_tag] = raw_tag.split(b"\0", 1)[0].decode("utf-8", "replace")
-        if pending:
-            name = pending_tag
-        piece = pending + data[start:start + length]
-        try:
-            word = _decode(piece)
-        except UnicodeDecodeError:
-            pending, pending_tag = piece, name
-            continue
-        pending = b""
-        words.append((word, name))
-    if pending:
-        words.append((pending.decode("utf-8", "replace"), pending_tag))
-    return words
+    # The records as ints, _WORD_INTS a record: start, length, type, tag.
+    fields = memoryview(raw).cast("i")
+    return fields[0::_WORD_INTS], fields[1::_WORD_INTS], raw
 
 
 def cut(text):
     """The words of a text: list[str], joining back to the text."""
-    return [word for word, _ in _segment(text, False)]
+    starts, lengths, _ = _segment(text, False)
+    return [text[start:start + length] for start, length in zip(starts, lengths)]
 
 
 def tag(text):
     """The words of a text with their parts of speech: list[tuple[str, str]]."""
-    return _segment(text, True)
+    starts, lengths, raw = _segment(text, True)
+    tags = {}
+    words = []
+    for k, (start, length) in enumerate(zip(starts, lengths)):
+        offset = k * _WORD.size + _TAG_OFFSET
+        raw_tag = raw[offset:offset + _TAG_SIZE]
+        name = tags.get(raw_tag)
+        if name is None:
+            name = tags[raw_tag] = raw_tag.split(b"\0", 1)[0].decode("utf-8", "replace")
+        words.append((text[start:start + length], name))
+    return words
 
 
 def _char_offsets(data, byte_offsets):

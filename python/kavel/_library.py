@@ -33,6 +33,7 @@ def _declare(lib):
         "KV_GetLastError": (ctypes.c_char_p, []),
         "KV_Free": (None, [ctypes.c_void_p]),
         "KV_Segment": (ctypes.c_void_p, text + [ctypes.c_int, c_size_p]),
+        "KV_SegmentChars": (ctypes.c_void_p, text + [ctypes.c_int, c_size_p]),
         "KV_Entities": (ctypes.c_void_p, text + [c_size_p]),
         "KV_Keywords": (ctypes.c_void_p, text + [ctypes.c_int]),
         "KV_NewWords": (ctypes.c_void_p, text + [ctypes.c_int]),

@@ -70,6 +70,12 @@ KV_API void KV_Free(void* result);
  * their number. The words cover the text in order, without gaps. */
 KV_API KV_Word* KV_Segment(const char* text, size_t length, int tagged, size_t* count);
 
+/* The same words with start and length counted in characters of the text
+ * (UTF-8 code points, or GBK characters when started with KV_GBK) instead of
+ * bytes: a caller holding the text as characters cuts the words from it
+ * directly. */
+KV_API KV_Word* KV_SegmentChars(const char* text, size_t length, int tagged, size_t* count);
+
 /* The named entities of a text, in order; *count receives their number. */
 KV_API KV_Entity* KV_Entities(const char* text, size_t length, size_t* count);
 

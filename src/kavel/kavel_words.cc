@@ -129,6 +129,49 @@ KV_Word* KV_Segment(const char* text, size_t length, int tagged, size_t* count) 
   }
 }
 
+KV_Word* KV_SegmentChars(const char* text, size_t length, int tagged, size_t* count) {
+  try {
+    if (count != nullptr) *count = 0;
+    if (!CheckText("KV_SegmentChars", text, length)) return nullptr;
+    std::vector<KV_Word> vecWords = WordsOf(text, length, tagged != 0);
+    // Byte ranges become character ranges. A character the engine saw as
+    // several symbols stays whole in the word where it starts; a word left
+    // with no character of its own is dropped.
+    const bool bUtf8 = g_nCallerEncoding == KV_UTF8;
+    size_t nKept = 0;
+    int nChars = 0;
+    int nByte = 0;
+    for (const KV_Word& word : vecWords) {
+      const int nEnd = word.start + word.length;
+      int nCount = 0;
+      while (nByte < nEnd) {
+        const unsigned char c = static_cast<unsigned char>(text[nByte]);
+        if (bUtf8) {
+          if ((c & 0xC0) != 0x80) ++nCount;
+          ++nByte;
+        } else {
+          ++nCount;
+          nByte += c >= 0x81 && nByte + 1 < static_cast<int>(length) ? 2 : 1;
+        }
+      }
+      if (nCount == 0) continue;
+      KV_Word item = word;
+      item.start = nChars;
+      item.length = nCount;
+      nChars += nCount;
+      vecWords[nKept++] = item;
+    }
+    vecWords.resize(nKept);
+    KV_Word* pWords = CopyArray(vecWords);
+    if (pWords == nullptr) SetFailure("KV_SegmentChars: out of memory");
+    else if (count != nullptr) *count = vecWords.size();
+    return pWords;
+  } catch (...) {
+    SetFailure("KV_SegmentChars: out of memory");
+    return nullptr;
+  }
+}
+
 KV_Entity* KV_Entities(const char* text, size_t length, size_t* count) {
   try {
     if (count != nullptr) *count = 0;

@@ -40,6 +40,15 @@ int main(int argc, char** argv) {
   printf("\n");
   nFailed += Check(nCovered == strlen(kText), "words cover the whole text");
   KV_Free(pWords);
+  /* The same words counted in characters: 市民王小明说，今天天气很好。 has 14. */
+  pWords = KV_SegmentChars(kText, strlen(kText), 1, &nCount);
+  nFailed += Check(pWords != NULL && nCount > 3, "words in characters");
+  for (k = 0, nCovered = 0; pWords != NULL && k < nCount; ++k) {
+    nFailed += Check(pWords[k].start == (int)nCovered, "character words cover the text in order");
+    nCovered += (size_t)pWords[k].length;
+  }
+  nFailed += Check(nCovered == 14, "character words cover the whole text");
+  KV_Free(pWords);
   sResult = KV_Keywords(kText, strlen(kText), 3);
   nFailed += Check(sResult != NULL && sResult[0] == '[', "keywords as JSON");
   KV_Free(sResult);
