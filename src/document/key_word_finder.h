@@ -273,7 +273,8 @@ class CKeyWordFinder {
     size_t nPos = static_cast<size_t>(-1);
     int nScore = 0;
   };
-  SentimentAdded m_aSentimentAdded[8];
+  static const size_t kSentimentRing = 8;
+  SentimentAdded m_aSentimentAdded[kSentimentRing];
   std::string m_sLine;
   std::vector<_tWordAV> m_vecNewWordInfo;
   std::vector<_tWordAVWeight> m_vecNewWordAVWeight;

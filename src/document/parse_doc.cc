@@ -34,7 +34,8 @@ CKeyWordFinder* CMainSystem::ParseDoc(const char* sText, const char* sUserDefPos
       vecNames[span.nType].emplace_back(m_pScanGBK + nStart, static_cast<size_t>(nEnd - nStart));
       // A place named inside a longer name is a place of the document too
       // (北京 in 北京大学, 深圳市 in 广东省深圳市).
-      for (int k = span.nFirst; span.nType != 0 && span.nFirst < span.nLast && k <= span.nLast; ++k) {
+      if (span.nType == 0 || span.nFirst == span.nLast) continue;
+      for (int k = span.nFirst; k <= span.nLast; ++k) {
         const result_t& word = pRecords[k];
         if (strncmp(word.sPOS, "ns", 2) != 0 || word.start < 0 || word.length <= 0 ||
             word.start + word.length > nTextLen)

@@ -69,7 +69,7 @@ void CKeyWordFinder::Sentiment(int nHandle, bool bList) {
   if (nBack != 0) m_pVantrelData->sentiment_score -= TakeBackSentiment(nPos - nBack);
   if (nOuter != 0) m_pVantrelData->sentiment_score -= TakeBackSentiment(nPos - nBack - nOuter);
   m_pVantrelData->sentiment_score += nScore;
-  SentimentAdded& added = m_aSentimentAdded[nPos % 8];
+  SentimentAdded& added = m_aSentimentAdded[nPos % kSentimentRing];
   added.nPos = nPos;
   added.nScore = nScore;
   if (!bList || !(m_nFuncRequired & FUNC_SENTIMENT_WORDS)) return;
@@ -78,7 +78,7 @@ void CKeyWordFinder::Sentiment(int nHandle, bool bList) {
 }
 
 int CKeyWordFinder::TakeBackSentiment(size_t nPos) {
-  SentimentAdded& added = m_aSentimentAdded[nPos % 8];
+  SentimentAdded& added = m_aSentimentAdded[nPos % kSentimentRing];
   if (added.nPos != nPos) return 0;
   const int nScore = added.nScore;
   added.nScore = 0;
