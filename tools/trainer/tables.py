@@ -217,7 +217,7 @@ def write_readme(outdir, fig, trainer, args):
         "| person.context.xz | previous-role TAB role TAB count | person-role transitions |",
         "| person.fsa.txt | automaton source | person-name automaton; odd lines are labels |",
         "| media.words | name TAB tag | media names (gn paper, gw web, gt television, ga agency, gr radio) |",
-        "| recent.words | word TAB tag (# note) | hand list of recent words the open word lists lack (read by the trainer) |",
+        "| recent.words | word TAB tag [TAB count] (# note) | hand list of recent words the open word lists lack (read by the trainer) |",
         "",
         "Normalisation: tokens made of digits and numerals (with 万/亿, sign, decimal point, percent, 第)",
         "become 未##数; a number with a time unit tagged as a time becomes 未##时; letter strings become",

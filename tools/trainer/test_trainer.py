@@ -272,6 +272,30 @@ class OpenListTest(unittest.TestCase):
                 self.assertAlmostEqual(sum(shares.values()), 1.0)
 
 
+class RecentWordsTest(unittest.TestCase):
+    def test_a_line_may_give_its_own_count(self):
+        import tempfile
+        import train
+        cases = [("网课\tn\n", {"网课": ("n", 30)}),
+                 ("双十一\tnz\t3000\t# note 11\n", {"双十一": ("nz", 3000)}),
+                 ("# a note only\n\n", {})]
+        for text, want in cases:
+            with self.subTest(text=text):
+                with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".words", delete=False) as f:
+                    f.write(text)
+                try:
+                    self.assertEqual(train.load_recent(f.name, 30), want)
+                finally:
+                    os.unlink(f.name)
+        with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".words", delete=False) as f:
+            f.write("网课\tn\tmany\n")
+        try:
+            with self.assertRaises(SystemExit):
+                train.load_recent(f.name, 30)
+        finally:
+            os.unlink(f.name)
+
+
 class BoundTagsTest(unittest.TestCase):
     TAGS = ["n", "v", "vn", "p", "d", "a", "ad", "p.wei", "v.wei", "v.vvn", "vn.vvn", "n.nv", "v.nv"]
 

@@ -98,16 +98,22 @@ def load_places(path):
 
 
 def load_recent(path, count):
-    """The hand list of recent words ("word tag" lines, "#" starts a note)
-    as supplementary words with a fixed count."""
+    """The hand list of recent words ("word tag [count]" lines, "#" starts a
+    note) as supplementary words, with the given count unless the line gives
+    its own."""
     words = {}
     if not path or not os.path.exists(path):
         return words
     with open(path, encoding="utf-8") as f:
-        for line in f:
+        for number, line in enumerate(f, 1):
             parts = line.split("#", 1)[0].split()
             if len(parts) >= 2:
-                words[parts[0]] = (parts[1], count)
+                own = count
+                if len(parts) >= 3:
+                    if not parts[2].isdigit() or int(parts[2]) < 1:
+                        raise SystemExit("%s:%d: the count must be a positive number" % (path, number))
+                    own = int(parts[2])
+                words[parts[0]] = (parts[1], own)
     return words
 
 
