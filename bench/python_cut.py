@@ -2,17 +2,19 @@
 """kavel.cut throughput from Python on 1 and 2 threads, and its overhead
 against kavel-segment.
 
-The bakeoff test text, repeated to about --mb megabytes, is cut line by line
-with kavel.cut, first on one thread, then with the lines dealt out to two
-threads. Each figure is the best of --runs runs: MB of UTF-8 input per second
+The bakeoff test text, repeated to about --mb megabytes, is cut line by line,
+first on one thread, then with the lines dealt out to two threads: with a
+call of kavel.cut per line, and with kavel.cut_texts on blocks of --block
+lines. Each figure is the best of --runs runs: MB of UTF-8 input per second
 of wall time, per CPU second of the whole process (all threads), and per CPU
 second of the busiest thread (as the engine calls let other threads run,
-that is the wall time with a free core for each thread). The
-reference is `kavel-segment --no-tag` over the same text: the CPU time of its
-run less that of a run over an empty input (the start-up); the overhead is the CPU
-time per MB of kavel.cut on one thread against the program's.
+that is the wall time with a free core for each thread). The reference is
+`kavel-segment --no-tag`: the CPU time of a run over the text three times
+less that of a run over it once (which takes out the start-up), best of
+--runs each; the overhead is the CPU time per MB of each way on one thread
+against the program's.
 
-    /usr/bin/python3 bench/python_cut.py [--build build] [--mb 2] [--runs 3]
+    /usr/bin/python3 bench/python_cut.py [--build build] [--mb 2] [--block 100] [--runs 3]
 """
 import argparse
 import os
@@ -34,16 +36,16 @@ def program_cpu(cmd, path):
     return usage.ru_utime + usage.ru_stime
 
 
-def timed(cut, lines, threads):
+def timed(cut, items, threads):
     """(wall s, CPU s of the process, CPU s of the busiest thread) of cutting
-    the lines on the given number of threads."""
-    shares = [lines[k::threads] for k in range(threads)]
+    the items (lines, or blocks of lines) on the given number of threads."""
+    shares = [items[k::threads] for k in range(threads)]
     spent = [0.0] * threads
 
     def work(index):
         start = time.thread_time()
-        for line in shares[index]:
-            cut(line)
+        for item in shares[index]:
+            cut(item)
         spent[index] = time.thread_time() - start
 
     workers = [threading.Thread(target=work, args=(k,)) for k in range(threads)]
@@ -61,6 +63,7 @@ def main():
     parser.add_argument("--text", default=os.path.join(HERE, "..", "..", "shared", "bench", "pku",
                                                        "pku_test.utf8"))
     parser.add_argument("--mb", type=float, default=2.0)
+    parser.add_argument("--block", type=int, default=100)
     parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
     os.environ.setdefault("KAVEL_LIB_DIR", os.path.join(args.build, "src", "kavel"))
@@ -80,33 +83,37 @@ def main():
     kavel.init()
     kavel.cut(lines[0])
 
+    blocks = [lines[k:k + args.block] for k in range(0, len(lines), args.block)]
+    ways = {"kavel.cut, a call a line": (kavel.cut, lines),
+            f"kavel.cut_texts, {args.block} lines a call": (kavel.cut_texts, blocks)}
+
     program = os.path.join(args.build, "src", "programs", "kavel_segment", "kavel-segment")
     cmd = [program, "--data", args.build, "-q", "--no-tag"]
     print(f"text: {megabytes:.2f} MB, {len(lines)} lines; best of {args.runs} runs")
     results = {}
-    program_runs = []
     with tempfile.TemporaryDirectory() as tmp:
-        text = os.path.join(tmp, "text.txt")
-        empty = os.path.join(tmp, "empty.txt")
-        with open(text, "w", encoding="utf-8") as out:
+        once = os.path.join(tmp, "once.txt")
+        thrice = os.path.join(tmp, "thrice.txt")
+        with open(once, "w", encoding="utf-8") as out:
             out.write("\n".join(lines) + "\n")
-        open(empty, "w").close()
-        for threads in (1, 2):
-            runs = []
-            for _ in range(args.runs):
-                runs.append(timed(kavel.cut, lines, threads))
-                if threads == 1:  # the program right after, under the same load
-                    program_runs.append(program_cpu(cmd, text) - program_cpu(cmd, empty))
-            results[threads] = [min(r[k] for r in runs) for k in range(3)]
-            wall, cpu, busiest = results[threads]
-            print(f"kavel.cut, {threads} thread{'s' if threads > 1 else ' '}: "
-                  f"{megabytes / wall:6.2f} MB/s wall, {megabytes / cpu:6.2f} MB per CPU s, "
-                  f"{megabytes / busiest:6.2f} MB per CPU s of the busiest thread")
-    print(f"2 threads against 1: {results[1][0] / results[2][0]:.2f}x wall, "
-          f"{results[1][2] / results[2][2]:.2f}x busiest thread's CPU time")
-    cpu = min(program_runs)
+        with open(thrice, "w", encoding="utf-8") as out:
+            out.write(("\n".join(lines) + "\n") * 3)
+        for way, (cut, items) in ways.items():
+            for threads in (1, 2):
+                runs = [timed(cut, items, threads) for _ in range(args.runs)]
+                results[way, threads] = [min(r[k] for r in runs) for k in range(3)]
+                wall, cpu, busiest = results[way, threads]
+                print(f"{way}, {threads} thread{'s' if threads > 1 else ' '}: "
+                      f"{megabytes / wall:6.2f} MB/s wall, {megabytes / cpu:6.2f} MB per CPU s, "
+                      f"{megabytes / busiest:6.2f} MB per CPU s of the busiest thread")
+            print(f"{way}, 2 threads against 1: "
+                  f"{results[way, 1][0] / results[way, 2][0]:.2f}x wall, "
+                  f"{results[way, 1][2] / results[way, 2][2]:.2f}x busiest thread's CPU time")
+        cpu = (min(program_cpu(cmd, thrice) for _ in range(args.runs))
+               - min(program_cpu(cmd, once) for _ in range(args.runs))) / 2
     print(f"kavel-segment --no-tag: {megabytes / cpu:6.2f} MB per CPU s")
-    print(f"overhead of kavel.cut (CPU per MB, 1 thread): {results[1][1] / cpu - 1:+.0%}")
+    for way in ways:
+        print(f"overhead of {way} (CPU per MB, 1 thread): {results[way, 1][1] / cpu - 1:+.0%}")
 
 
 if __name__ == "__main__":

@@ -19,8 +19,8 @@ from collections import namedtuple
 
 from kavel._library import KavelError, engine, last_error, take_bytes
 
-__all__ = ["KavelError", "Term", "init", "cut", "tag", "entities", "keywords", "summary",
-           "analyse", "new_words", "add_word", "del_word", "load_userdict"]
+__all__ = ["KavelError", "Term", "init", "cut", "tag", "cut_texts", "tag_texts", "entities",
+           "keywords", "summary", "analyse", "new_words", "add_word", "del_word", "load_userdict"]
 
 # A ranked word of keywords and new words: the word, its tag, its weight and
 # its number of occurrences.
@@ -32,6 +32,8 @@ _TAG_OFFSET, _TAG_SIZE = 12, 40
 _ENTITY = struct.Struct("=ii8s")
 # The engine reads texts of at most this many UTF-8 bytes.
 _MAX_TEXT_BYTES = 1 << 29
+# cut_texts and tag_texts hand the engine about this many bytes a call.
+_BATCH_BYTES = 1 << 18
 
 
 def init(data_dir=None):
@@ -65,25 +67,86 @@ def _segment(text, tagged):
     return fields[0::_WORD_INTS], fields[1::_WORD_INTS], raw
 
 
-def cut(text):
-    """The words of a text: list[str], joining back to the text."""
-    starts, lengths, _ = _segment(text, False)
+def _segment_texts(texts, tagged):
+    """For each text: the text, the start and length in characters of its
+    words, the raw records and the index of its first record in them."""
+    if isinstance(texts, (str, bytes, bytearray)) or texts is None:
+        raise TypeError(f"expected texts, got {type(texts).__name__}")
+    lib = engine()
+    batch, datas, size = [], [], 0
+    for text in texts:
+        data = _encode(text)
+        batch.append(text)
+        datas.append(data)
+        size += len(data)
+        if size >= _BATCH_BYTES:
+            yield from _segment_batch(lib, batch, datas, tagged)
+            batch, datas, size = [], [], 0
+    if batch:
+        yield from _segment_batch(lib, batch, datas, tagged)
+
+
+def _segment_batch(lib, batch, datas, tagged):
+    number = len(datas)
+    counts = (ctypes.c_size_t * number)()
+    total = ctypes.c_size_t()
+    pointer = lib.KV_SegmentCharsOfTexts((ctypes.c_char_p * number)(*datas),
+                                         (ctypes.c_size_t * number)(*map(len, datas)), number,
+                                         1 if tagged else 0, counts, ctypes.byref(total))
+    raw = take_bytes(lib, pointer, total.value * _WORD.size)
+    fields = memoryview(raw).cast("i")
+    starts, lengths = fields[0::_WORD_INTS], fields[1::_WORD_INTS]
+    first = 0
+    for text, count in zip(batch, counts):
+        yield text, starts[first:first + count], lengths[first:first + count], raw, first
+        first += count
+
+
+def _words(text, starts, lengths):
     return [text[start:start + length] for start, length in zip(starts, lengths)]
 
 
-def tag(text):
-    """The words of a text with their parts of speech: list[tuple[str, str]]."""
-    starts, lengths, raw = _segment(text, True)
-    tags = {}
+def _tagged_words(text, starts, lengths, raw, first, tags):
+    """(word, tag) pairs; tags caches the names of raw tag fields."""
     words = []
-    for k, (start, length) in enumerate(zip(starts, lengths)):
-        offset = k * _WORD.size + _TAG_OFFSET
+    offset = first * _WORD.size + _TAG_OFFSET
+    for start, length in zip(starts, lengths):
         raw_tag = raw[offset:offset + _TAG_SIZE]
         name = tags.get(raw_tag)
         if name is None:
             name = tags[raw_tag] = raw_tag.split(b"\0", 1)[0].decode("utf-8", "replace")
         words.append((text[start:start + length], name))
+        offset += _WORD.size
     return words
+
+
+def cut(text):
+    """The words of a text: list[str], joining back to the text."""
+    starts, lengths, _ = _segment(text, False)
+    return _words(text, starts, lengths)
+
+
+def tag(text):
+    """The words of a text with their parts of speech: list[tuple[str, str]]."""
+    starts, lengths, raw = _segment(text, True)
+    return _tagged_words(text, starts, lengths, raw, 0, {})
+
+
+def cut_texts(texts):
+    """cut of each of many texts (an iterable of str): list[list[str]]. Many
+    texts go to the engine in one call, which makes short texts such as the
+    lines of a file cheaper than a call of cut each, and lets threads run
+    side by side for longer."""
+    return [_words(text, starts, lengths)
+            for text, starts, lengths, _, _ in _segment_texts(texts, False)]
+
+
+def tag_texts(texts):
+    """tag of each of many texts (an iterable of str), in the manner of
+    cut_texts: list[list[tuple[str, str]]]."""
+    tags = {}
+    return [_tagged_words(text, starts, lengths, raw, first, tags)
+            for text, starts, lengths, raw, first in _segment_texts(texts, True)]
 
 
 def _char_offsets(data, byte_offsets):

@@ -34,6 +34,9 @@ def _declare(lib):
         "KV_Free": (None, [ctypes.c_void_p]),
         "KV_Segment": (ctypes.c_void_p, text + [ctypes.c_int, c_size_p]),
         "KV_SegmentChars": (ctypes.c_void_p, text + [ctypes.c_int, c_size_p]),
+        "KV_SegmentCharsOfTexts": (ctypes.c_void_p, [ctypes.POINTER(ctypes.c_char_p), c_size_p,
+                                                     ctypes.c_size_t, ctypes.c_int, c_size_p,
+                                                     c_size_p]),
         "KV_Entities": (ctypes.c_void_p, text + [c_size_p]),
         "KV_Keywords": (ctypes.c_void_p, text + [ctypes.c_int]),
         "KV_NewWords": (ctypes.c_void_p, text + [ctypes.c_int]),
@@ -121,11 +124,14 @@ def find_data(library_path):
 
 _lock = threading.Lock()
 _lib = None
+# KV_Free called without letting go of the interpreter lock: freeing is too
+# short to be worth a hand-over to another thread and back.
+_free = None
 
 
 def engine(data_dir=None):
     """The loaded and started library, started once per process."""
-    global _lib
+    global _lib, _free
     if _lib is not None:
         return _lib
     with _lock:
@@ -136,12 +142,15 @@ def engine(data_dir=None):
             except OSError as error:
                 raise KavelError(f"cannot load {path}: {error}") from None
             _declare(lib)
+            free = ctypes.PyDLL(path).KV_Free
+            free.restype, free.argtypes = None, [ctypes.c_void_p]
             data = str(data_dir) if data_dir is not None else find_data(path)
             if data_dir is not None and not _has_data(data):
                 raise KavelError(f"no data set: {Path(data) / 'Data' / 'Configure.xml'} is missing")
             if lib.KV_Init(os.fsencode(data), _UTF8) != 1:
                 raise KavelError(f"cannot start the engine from {Path(data) / 'Data'}: "
                                  f"{last_error(lib)}")
+            _free = free
             _lib = lib
     return _lib
 
@@ -158,4 +167,4 @@ def take_bytes(lib, pointer, length=None):
     try:
         return ctypes.string_at(pointer, length) if length is not None else ctypes.string_at(pointer)
     finally:
-        lib.KV_Free(pointer)
+        _free(pointer)

@@ -22,17 +22,29 @@ def test_cut_and_tag():
     assert "".join(word for word, _ in tagged) == SENTENCE
 
 
-@pytest.mark.parametrize("text", [
+ODD_TEXTS = [
     "",
     "   ",
     "表情😀和𠀀字，还有\u00e9与\u0000空字符",   # outside GBK, NUL
     "孤立代理\ud800项",                          # a lone surrogate
     "第一行\n第二行\r\n\n第三行",
     "mixed English text, 123.45 and 中文",
-])
+]
+
+
+@pytest.mark.parametrize("text", ODD_TEXTS)
 def test_every_character_comes_back(text):
     assert "".join(kavel.cut(text)) == text
     assert "".join(word for word, _ in kavel.tag(text)) == text
+
+
+def test_many_texts_in_one_call_as_each_alone(monkeypatch):
+    # Small batches: the texts go to the engine in several calls.
+    monkeypatch.setattr(kavel, "_BATCH_BYTES", 64)
+    texts = ODD_TEXTS + [NEWS, SENTENCE] * 3
+    assert kavel.cut_texts(texts) == [kavel.cut(text) for text in texts]
+    assert kavel.tag_texts(iter(texts)) == [kavel.tag(text) for text in texts]
+    assert kavel.cut_texts([]) == [] and kavel.tag_texts(()) == []
 
 
 def test_huge_text():
@@ -46,6 +58,13 @@ def test_huge_text():
                                   kavel.summary, kavel.analyse, kavel.new_words])
 @pytest.mark.parametrize("value", [None, b"\xe4\xbb\x8a\xe5\xa4\xa9", 42])
 def test_non_text_is_refused(call, value):
+    with pytest.raises(TypeError):
+        call(value)
+
+
+@pytest.mark.parametrize("call", [kavel.cut_texts, kavel.tag_texts])
+@pytest.mark.parametrize("value", [None, "今天", b"text", 42, ["今天", None], ["今天", b"text"]])
+def test_non_texts_are_refused(call, value):
     with pytest.raises(TypeError):
         call(value)
 
@@ -97,7 +116,8 @@ def test_threads_give_the_same_results():
     results = {}
 
     def run(index):
-        results[index] = [[kavel.tag(text) for text in texts] for _ in range(3)]
+        results[index] = [[kavel.tag(text) for text in texts], kavel.tag_texts(texts),
+                          [kavel.tag(text) for text in texts]]
 
     threads = [threading.Thread(target=run, args=(k,)) for k in range(4)]
     for thread in threads:

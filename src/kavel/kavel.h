@@ -76,6 +76,13 @@ KV_API KV_Word* KV_Segment(const char* text, size_t length, int tagged, size_t* 
  * directly. */
 KV_API KV_Word* KV_SegmentChars(const char* text, size_t length, int tagged, size_t* count);
 
+/* The words of many texts in one call, as KV_SegmentChars gives them for
+ * each: the words of texts[0], then those of texts[1], and so on; counts[k]
+ * receives the number of words of texts[k] and *total their sum. One call
+ * for many short texts (lines) saves the cost of a call per text. */
+KV_API KV_Word* KV_SegmentCharsOfTexts(const char* const* texts, const size_t* lengths,
+                                       size_t count, int tagged, size_t* counts, size_t* total);
+
 /* The named entities of a text, in order; *count receives their number. */
 KV_API KV_Entity* KV_Entities(const char* text, size_t length, size_t* count);
 

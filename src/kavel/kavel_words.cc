@@ -16,6 +16,7 @@
 #include "programs/kavel_segment/line_reader.h"
 #include "programs/kavel_segment/piece_output.h"
 #include "programs/kavel_segment/piece_runner.h"
+#include "segment/live_dicts.h"
 #include "system/main_system.h"
 
 namespace {
@@ -27,17 +28,16 @@ void CopyField(char (&sField)[N], const char* sText) {
   sField[n] = 0;
 }
 
-// The words of a text as the segmenting program finds them for one line.
-std::vector<KV_Word> WordsOf(const char* pText, size_t nLength, bool bTag) {
-  std::vector<KV_Word> vecWords;
-  if (nLength == 0) return vecWords;
-  const OutputOptions options = CallerOptions(bTag, false);
+// Appends the words of a text as the segmenting program finds them for one
+// line; the caller holds the processor of output and reads the changeable
+// dictionaries.
+void AddWords(PieceOutput& output, const char* pText, size_t nLength, bool bTag,
+              std::vector<KV_Word>& vecWords) {
+  if (nLength == 0) return;
   InputPiece piece;
   piece.nLine = 1;
   piece.bLineEnd = true;
   piece.sText.assign(pText, nLength);
-  CWorkerLease worker;
-  PieceOutput output(options, worker.System());
   for (const PieceOutput::Word& word : output.Words(piece)) {
     KV_Word item;
     memset(&item, 0, sizeof(item));
@@ -49,7 +49,51 @@ std::vector<KV_Word> WordsOf(const char* pText, size_t nLength, bool bTag) {
     }
     vecWords.push_back(item);
   }
+}
+
+// The words of a text as the segmenting program finds them for one line.
+std::vector<KV_Word> WordsOf(const char* pText, size_t nLength, bool bTag) {
+  std::vector<KV_Word> vecWords;
+  if (nLength == 0) return vecWords;
+  const OutputOptions options = CallerOptions(bTag, false);
+  CWorkerLease worker;
+  PieceOutput output(options, worker.System());
+  AddWords(output, pText, nLength, bTag, vecWords);
   return vecWords;
+}
+
+// Turns the byte ranges of the words of a text, vecWords[nFirst] on, into
+// character ranges. A character the engine saw as several symbols stays
+// whole in the word where it starts; a word left with no character of its
+// own is dropped.
+void CountInChars(const char* pText, size_t nLength, std::vector<KV_Word>& vecWords,
+                  size_t nFirst) {
+  const bool bUtf8 = g_nCallerEncoding == KV_UTF8;
+  size_t nKept = nFirst;
+  int nChars = 0;
+  int nByte = 0;
+  for (size_t k = nFirst; k < vecWords.size(); ++k) {
+    const KV_Word& word = vecWords[k];
+    const int nEnd = word.start + word.length;
+    int nCount = 0;
+    while (nByte < nEnd) {
+      const unsigned char c = static_cast<unsigned char>(pText[nByte]);
+      if (bUtf8) {
+        if ((c & 0xC0) != 0x80) ++nCount;
+        ++nByte;
+      } else {
+        ++nCount;
+        nByte += c >= 0x81 && nByte + 1 < static_cast<int>(nLength) ? 2 : 1;
+      }
+    }
+    if (nCount == 0) continue;
+    KV_Word item = word;
+    item.start = nChars;
+    item.length = nCount;
+    nChars += nCount;
+    vecWords[nKept++] = item;
+  }
+  vecWords.resize(nKept);
 }
 
 // The entities of a text from the engine's entity stage, each span of
@@ -134,40 +178,49 @@ KV_Word* KV_SegmentChars(const char* text, size_t length, int tagged, size_t* co
     if (count != nullptr) *count = 0;
     if (!CheckText("KV_SegmentChars", text, length)) return nullptr;
     std::vector<KV_Word> vecWords = WordsOf(text, length, tagged != 0);
-    // Byte ranges become character ranges. A character the engine saw as
-    // several symbols stays whole in the word where it starts; a word left
-    // with no character of its own is dropped.
-    const bool bUtf8 = g_nCallerEncoding == KV_UTF8;
-    size_t nKept = 0;
-    int nChars = 0;
-    int nByte = 0;
-    for (const KV_Word& word : vecWords) {
-      const int nEnd = word.start + word.length;
-      int nCount = 0;
-      while (nByte < nEnd) {
-        const unsigned char c = static_cast<unsigned char>(text[nByte]);
-        if (bUtf8) {
-          if ((c & 0xC0) != 0x80) ++nCount;
-          ++nByte;
-        } else {
-          ++nCount;
-          nByte += c >= 0x81 && nByte + 1 < static_cast<int>(length) ? 2 : 1;
-        }
-      }
-      if (nCount == 0) continue;
-      KV_Word item = word;
-      item.start = nChars;
-      item.length = nCount;
-      nChars += nCount;
-      vecWords[nKept++] = item;
-    }
-    vecWords.resize(nKept);
+    CountInChars(text, length, vecWords, 0);
     KV_Word* pWords = CopyArray(vecWords);
     if (pWords == nullptr) SetFailure("KV_SegmentChars: out of memory");
     else if (count != nullptr) *count = vecWords.size();
     return pWords;
   } catch (...) {
     SetFailure("KV_SegmentChars: out of memory");
+    return nullptr;
+  }
+}
+
+KV_Word* KV_SegmentCharsOfTexts(const char* const* texts, const size_t* lengths, size_t count,
+                                int tagged, size_t* counts, size_t* total) {
+  try {
+    if (total != nullptr) *total = 0;
+    if (!CheckStarted("KV_SegmentCharsOfTexts")) return nullptr;
+    if (count > 0 && (texts == nullptr || lengths == nullptr || counts == nullptr)) {
+      SetFailure("KV_SegmentCharsOfTexts: the text list is null");
+      return nullptr;
+    }
+    for (size_t k = 0; k < count; ++k)
+      if (!CheckText("KV_SegmentCharsOfTexts", texts[k], lengths[k])) return nullptr;
+    std::vector<KV_Word> vecWords;
+    const OutputOptions options = CallerOptions(tagged != 0, false);
+    CWorkerLease worker(false);
+    PieceOutput output(options, worker.System());
+    for (size_t k = 0; k < count; ++k) {
+      const size_t nFirst = vecWords.size();
+      {
+        // A read scope per text, as a call per text takes: a word the
+        // engine learns from one text serves the next.
+        CDictReadScope dicts;
+        AddWords(output, texts[k], lengths[k], tagged != 0, vecWords);
+      }
+      CountInChars(texts[k], lengths[k], vecWords, nFirst);
+      counts[k] = vecWords.size() - nFirst;
+    }
+    KV_Word* pWords = CopyArray(vecWords);
+    if (pWords == nullptr) SetFailure("KV_SegmentCharsOfTexts: out of memory");
+    else if (total != nullptr) *total = vecWords.size();
+    return pWords;
+  } catch (...) {
+    SetFailure("KV_SegmentCharsOfTexts: out of memory");
     return nullptr;
   }
 }

@@ -48,6 +48,23 @@ int main(int argc, char** argv) {
     nCovered += (size_t)pWords[k].length;
   }
   nFailed += Check(nCovered == 14, "character words cover the whole text");
+  {
+    /* Many texts in one call: the text's words as above, none for the empty
+     * text, one for "a". */
+    const char* vecTexts[3] = {kText, "", "a"};
+    const size_t vecLengths[3] = {strlen(kText), 0, 1};
+    size_t vecCounts[3] = {7, 7, 7}, nTotal = 0;
+    KV_Word* pBatch = KV_SegmentCharsOfTexts(vecTexts, vecLengths, 3, 1, vecCounts, &nTotal);
+    nFailed += Check(pBatch != NULL && vecCounts[0] == nCount && vecCounts[1] == 0 &&
+                     vecCounts[2] == 1 && nTotal == nCount + 1, "words of many texts");
+    nFailed += Check(pBatch != NULL && pWords != NULL &&
+                     memcmp(pBatch, pWords, nCount * sizeof(KV_Word)) == 0 &&
+                     pBatch[nCount].start == 0 && pBatch[nCount].length == 1,
+                     "words of many texts as of each text");
+    KV_Free(pBatch);
+    nFailed += Check(KV_SegmentCharsOfTexts(NULL, vecLengths, 3, 0, vecCounts, &nTotal) == NULL,
+                     "null text list refused");
+  }
   KV_Free(pWords);
   sResult = KV_Keywords(kText, strlen(kText), 3);
   nFailed += Check(sResult != NULL && sResult[0] == '[', "keywords as JSON");
