@@ -67,7 +67,8 @@ def _plan(path, chunk_bytes):
                         end = stream.tell() - len(block) + found + 1
                         break
             chunks.append((start, end, line))
-            line += _count_lines(stream, start, end)
+            if end < size:
+                line += _count_lines(stream, start, end)
             start = end
     return chunks or [(0, 0, 1)]
 
@@ -87,6 +88,15 @@ def _segment_chunk(path, start, end, first_line, options, target, data_dir):
     output = _library.take_bytes(lib, pointer, length.value)
     _write_file(target, [output])
     return target
+
+
+def _segment_file(path, target, options, chunk_bytes, data_dir):
+    """Segments a file that makes one chunk straight into target and returns
+    target; for a bigger file returns its chunks, each to be a task."""
+    chunks = _plan(path, chunk_bytes)
+    if len(chunks) > 1:
+        return chunks
+    return _segment_chunk(path, *chunks[0], options, target, data_dir)
 
 
 def _write_file(target, pieces):
@@ -137,25 +147,28 @@ def segment_files(client, paths, out_dir, tag=True, json=False, *, progress=Fals
         raise ValueError("chunk_bytes must be positive")
     out_dir = os.path.abspath(os.fspath(out_dir))
     options = (_TAG if tag else 0) | (_JSON if json else 0)
-    plans = client.gather(client.map(_plan, paths, chunk_bytes=chunk_bytes, pure=False))
-    results = []
-    every = []
-    for path, name, chunks in zip(paths, names, plans):
-        target = os.path.join(out_dir, name)
-        if len(chunks) == 1:
-            future = client.submit(_segment_chunk, path, *chunks[0], options, target, data_dir,
-                                   pure=False)
-            every.append(future)
-        else:
-            parts = [client.submit(_segment_chunk, path, start, end, line, options,
-                                   os.path.join(out_dir, f".{name}.part{k:05d}"), data_dir,
-                                   pure=False)
-                     for k, (start, end, line) in enumerate(chunks)]
-            future = client.submit(_join_parts, target, parts, pure=False)
-            every += parts + [future]
-        results.append(future)
+    targets = [os.path.join(out_dir, name) for name in names]
+    # One task per file plans it and, when it makes one chunk (the usual
+    # case), segments it too: no round trip between planning and work.
+    firsts = client.map(_segment_file, paths, targets, options=options, chunk_bytes=chunk_bytes,
+                        data_dir=data_dir, pure=False)
     if progress:
-        distributed.progress(every)
+        distributed.progress(firsts)
+    results = list(firsts)
+    joins = []
+    index = {future.key: k for k, future in enumerate(firsts)}
+    for future, chunks in distributed.as_completed(firsts, with_results=True):
+        if isinstance(chunks, str):
+            continue
+        k = index[future.key]
+        parts = [client.submit(_segment_chunk, paths[k], start, end, line, options,
+                               os.path.join(out_dir, f".{names[k]}.part{j:05d}"), data_dir,
+                               pure=False)
+                 for j, (start, end, line) in enumerate(chunks)]
+        results[k] = client.submit(_join_parts, targets[k], parts, pure=False)
+        joins += parts + [results[k]]
+    if progress and joins:
+        distributed.progress(joins)
     return client.gather(results)
 
 

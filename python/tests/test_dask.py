@@ -44,14 +44,17 @@ def segment_program(path, options):
                            str(path)], check=True, capture_output=True).stdout
 
 
-# Files are cut into chunks of a few lines (all but the UTF-16 one).
-@pytest.mark.parametrize("tag, json, options", [
-    (True, False, []),
-    (False, True, ["--no-tag", "--json"]),
+# Files cut into chunks of a few lines (all but the UTF-16 one), or each one
+# chunk.
+@pytest.mark.parametrize("tag, json, options, chunk_bytes", [
+    (True, False, [], 700),
+    (False, True, ["--no-tag", "--json"], 700),
+    (True, True, ["--json"], 1 << 20),
 ])
-def test_segment_files_match_the_program(client, corpus, tmp_path, tag, json, options):
+def test_segment_files_match_the_program(client, corpus, tmp_path, tag, json, options,
+                                         chunk_bytes):
     written = kavel.dask.segment_files(client, corpus, tmp_path, tag=tag, json=json,
-                                       chunk_bytes=700)
+                                       chunk_bytes=chunk_bytes)
     assert written == [str(tmp_path / path.name) for path in corpus]
     for path in corpus:
         assert (tmp_path / path.name).read_bytes() == segment_program(path, options), path.name
