@@ -29,6 +29,12 @@ BATCH_BYTES = 1 << 20
 
 _TAG, _JSON, _FILE_START = 1, 2, 4
 _SCAN_BYTES = 1 << 20
+# Small files go to the workers in groups, each about this share of the
+# small files' bytes per worker thread: few enough tasks that Dask's cost
+# per task (some milliseconds) stays small, enough that a faster worker
+# can take more of them and none waits long for the last one.
+_GROUPS_PER_THREAD = 8
+_WHOLE = 1 << 62
 
 
 def _count_lines(stream, start, end):
@@ -90,13 +96,12 @@ def _segment_chunk(path, start, end, first_line, options, target, data_dir):
     return target
 
 
-def _segment_file(path, target, options, chunk_bytes, data_dir):
-    """Segments a file that makes one chunk straight into target and returns
-    target; for a bigger file returns its chunks, each to be a task."""
-    chunks = _plan(path, chunk_bytes)
-    if len(chunks) > 1:
-        return chunks
-    return _segment_chunk(path, *chunks[0], options, target, data_dir)
+def _segment_group(paths, targets, options, data_dir):
+    """Segments each of a group of files, whole, into its target; returns
+    the targets."""
+    for path, target in zip(paths, targets):
+        _segment_chunk(path, *_plan(path, _WHOLE)[0], options, target, data_dir)
+    return targets
 
 
 def _write_file(target, pieces):
@@ -131,14 +136,40 @@ def _join_parts(target, parts):
     return target
 
 
+def _small_file_groups(paths, chunk_bytes, threads):
+    """The files the client sees to be no bigger than a chunk, as lists of
+    their indexes in groups of about a _GROUPS_PER_THREAD-th of their bytes
+    per worker thread; and the indexes of the other files."""
+    sizes, others = {}, []
+    for k, path in enumerate(paths):
+        try:
+            size = os.path.getsize(path)
+        except OSError:
+            size = None
+        if size is not None and size <= chunk_bytes:
+            sizes[k] = size
+        else:
+            others.append(k)
+    group_bytes = sum(sizes.values()) // (_GROUPS_PER_THREAD * max(1, threads))
+    groups, group, total = [], [], 0
+    for k, size in sizes.items():
+        group.append(k)
+        total += size
+        if total >= group_bytes:
+            groups.append(group)
+            group, total = [], 0
+    return groups + ([group] if group else []), others
+
+
 def segment_files(client, paths, out_dir, tag=True, json=False, *, progress=False,
                   chunk_bytes=CHUNK_BYTES, data_dir=None):
     """Segments many files over the cluster of client: for each input file,
     out_dir gets a file of the same name holding what kavel-segment (with
     --no-tag when tag is false, --json when json is true) writes for it. A
     big file is cut into chunks of about chunk_bytes at line starts, one task
-    each. Returns the output paths in the order of paths; raises the first
-    task's error. progress shows Dask's progress bar."""
+    each; small files go in groups, a task each. Returns the output paths in
+    the order of paths; raises the first task's error. progress shows Dask's
+    progress bar."""
     paths = [os.fspath(path) for path in paths]
     names = [os.path.basename(path) for path in paths]
     if len(set(names)) != len(names):
@@ -148,28 +179,40 @@ def segment_files(client, paths, out_dir, tag=True, json=False, *, progress=Fals
     out_dir = os.path.abspath(os.fspath(out_dir))
     options = (_TAG if tag else 0) | (_JSON if json else 0)
     targets = [os.path.join(out_dir, name) for name in names]
-    # One task per file plans it and, when it makes one chunk (the usual
-    # case), segments it too: no round trip between planning and work.
-    firsts = client.map(_segment_file, paths, targets, options=options, chunk_bytes=chunk_bytes,
-                        data_dir=data_dir, pure=False)
+    threads = sum(w.get("nthreads", 1) for w in client.scheduler_info()["workers"].values())
+    groups, others = _small_file_groups(paths, chunk_bytes, threads)
+    # The other files (big ones, and those the client cannot see) are planned
+    # on a worker, then cut into a task per chunk. Their tasks go first: the
+    # long ones early, the short ones left to even out the end.
+    plans = {client.submit(_plan, paths[k], chunk_bytes, pure=False, priority=1): k
+             for k in others}
+    results = [None] * len(paths)  # (future, index in its result or None)
+    every = []
+    for group in groups:
+        future = client.submit(_segment_group, [paths[k] for k in group],
+                               [targets[k] for k in group], options, data_dir, pure=False)
+        every.append(future)
+        for place, k in enumerate(group):
+            results[k] = (future, place)
+    for future, chunks in distributed.as_completed(list(plans), with_results=True):
+        k = plans[future]
+        if len(chunks) == 1:
+            future = client.submit(_segment_chunk, paths[k], *chunks[0], options, targets[k],
+                                   data_dir, pure=False, priority=1)
+            every.append(future)
+        else:
+            parts = [client.submit(_segment_chunk, paths[k], start, end, line, options,
+                                   os.path.join(out_dir, f".{names[k]}.part{j:05d}"), data_dir,
+                                   pure=False, priority=1)
+                     for j, (start, end, line) in enumerate(chunks)]
+            future = client.submit(_join_parts, targets[k], parts, pure=False, priority=1)
+            every += parts + [future]
+        results[k] = (future, None)
     if progress:
-        distributed.progress(firsts)
-    results = list(firsts)
-    joins = []
-    index = {future.key: k for k, future in enumerate(firsts)}
-    for future, chunks in distributed.as_completed(firsts, with_results=True):
-        if isinstance(chunks, str):
-            continue
-        k = index[future.key]
-        parts = [client.submit(_segment_chunk, paths[k], start, end, line, options,
-                               os.path.join(out_dir, f".{names[k]}.part{j:05d}"), data_dir,
-                               pure=False)
-                 for j, (start, end, line) in enumerate(chunks)]
-        results[k] = client.submit(_join_parts, targets[k], parts, pure=False)
-        joins += parts + [results[k]]
-    if progress and joins:
-        distributed.progress(joins)
-    return client.gather(results)
+        distributed.progress(every)
+    values = dict(zip((future.key for future in every), client.gather(every)))
+    return [values[future.key] if place is None else values[future.key][place]
+            for future, place in results]
 
 
 def _analyse_batch(texts, data_dir):

@@ -44,12 +44,13 @@ def segment_program(path, options):
                            str(path)], check=True, capture_output=True).stdout
 
 
-# Files cut into chunks of a few lines (all but the UTF-16 one), or each one
-# chunk.
+# Files cut into chunks of a few lines (all but the UTF-16 one); or the two
+# smallest whole (small files go in groups), the third cut in two and the
+# UTF-16 one whole.
 @pytest.mark.parametrize("tag, json, options, chunk_bytes", [
     (True, False, [], 700),
     (False, True, ["--no-tag", "--json"], 700),
-    (True, True, ["--json"], 1 << 20),
+    (True, True, ["--json"], 3000),
 ])
 def test_segment_files_match_the_program(client, corpus, tmp_path, tag, json, options,
                                          chunk_bytes):
