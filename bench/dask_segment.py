@@ -11,6 +11,11 @@ workers together), with the speed-up of 2 workers against 1 in wall time and
 in the CPU time of the busiest worker (the wall time the run would take with
 a free core for each worker).
 
+Before and after, the same files are segmented by the tasks' own code in one
+process pinned to each of the first two CPUs: the machine's ceiling for two
+workers is the sum of the two speeds against the faster one (CPUs of a
+virtual machine need not run at the same speed).
+
     /usr/bin/python3 bench/dask_segment.py [--build build] [--mb 4] [--files 16] [--runs 3]
 
 Run it on an otherwise idle machine with at least two cores: wall-clock
@@ -18,6 +23,7 @@ rates follow the load.
 """
 import argparse
 import os
+import subprocess
 import sys
 import tempfile
 import time
@@ -34,7 +40,35 @@ def start_engine():
     _library.engine()
 
 
+def pinned_run(cpu, out_dir, paths):
+    """Segments the files as the tasks do, on one CPU; prints the CPU time."""
+    os.sched_setaffinity(0, {cpu})
+    from kavel import _library, dask
+    _library.engine()
+    start = time.process_time()
+    dask._segment_group(paths, [os.path.join(out_dir, os.path.basename(p)) for p in paths], 1,
+                        None)
+    print(time.process_time() - start)
+
+
+def cpu_speeds(paths, out_dir, megabytes):
+    """MB/s of the tasks' code on each of the first two CPUs, best of 2."""
+    speeds = []
+    for cpu in sorted(os.sched_getaffinity(0))[:2]:
+        times = [float(subprocess.run([sys.executable, __file__, "--pinned", str(cpu), out_dir,
+                                       *paths], check=True, capture_output=True,
+                                      text=True).stdout) for _ in range(2)]
+        speeds.append(megabytes / min(times))
+    text = ", ".join(f"CPU{k} {speed:.2f} MB/s" for k, speed in enumerate(speeds))
+    if len(speeds) == 2:
+        text += f"; ceiling for 2 workers {sum(speeds) / max(speeds):.2f}x the faster CPU"
+    print(f"one process pinned to each CPU: {text}")
+
+
 def main():
+    if len(sys.argv) > 2 and sys.argv[1] == "--pinned":
+        pinned_run(int(sys.argv[2]), sys.argv[3], sys.argv[4:])
+        return
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build"))
     parser.add_argument("--text", default=os.path.join(HERE, "..", "..", "shared", "bench", "pku",
@@ -69,6 +103,9 @@ def main():
             paths.append(path)
         megabytes = sum(os.path.getsize(p) for p in paths) / 1e6
         print(f"text: {megabytes:.2f} MB in {len(paths)} files; best of {args.runs} runs")
+        pinned_out = os.path.join(tmp, "pinned")
+        os.makedirs(pinned_out)
+        cpu_speeds(paths, pinned_out, megabytes)
         walls, busiest = {}, {}
         for workers in (1, 2):
             with distributed.LocalCluster(n_workers=workers, threads_per_worker=1,
@@ -95,6 +132,7 @@ def main():
                       f"{megabytes / busiest[workers]:6.2f} MB per CPU s of the busiest worker")
         print(f"2 workers against 1: {walls[1] / walls[2]:.2f}x wall, "
               f"{busiest[1] / busiest[2]:.2f}x busiest worker's CPU time")
+        cpu_speeds(paths, pinned_out, megabytes)
 
 
 if __name__ == "__main__":

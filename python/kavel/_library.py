@@ -160,6 +160,11 @@ def last_error(lib):
     return message.decode("utf-8", "replace") if message else "unknown failure"
 
 
+def free(pointer):
+    """Releases a result of the library."""
+    _free(pointer)
+
+
 def take_bytes(lib, pointer, length=None):
     """The bytes of a library result, which is then released."""
     if not pointer:

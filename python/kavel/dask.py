@@ -91,8 +91,13 @@ def _segment_chunk(path, start, end, first_line, options, target, data_dir):
     flags = options | (_FILE_START if start == 0 else 0)
     length = ctypes.c_size_t()
     pointer = lib.KV_SegmentLines(data, len(data), flags, first_line, ctypes.byref(length))
-    output = _library.take_bytes(lib, pointer, length.value)
-    _write_file(target, [output])
+    if not pointer:
+        raise _library.KavelError(_library.last_error(lib))
+    try:
+        # Written from the library's memory, without a copy.
+        _write_file(target, [memoryview((ctypes.c_char * length.value).from_address(pointer))])
+    finally:
+        _library.free(pointer)
     return target
 
 
@@ -105,8 +110,8 @@ def _segment_group(paths, targets, options, data_dir):
 
 
 def _write_file(target, pieces):
-    """Writes the pieces (bytes, or paths of files to copy) to target through
-    a temporary file in the same folder, renamed into place."""
+    """Writes the pieces (bytes or memoryviews, or paths of files to copy) to
+    target through a temporary file in the same folder, renamed into place."""
     folder = os.path.dirname(os.path.abspath(target))
     os.makedirs(folder, exist_ok=True)
     handle, temporary = tempfile.mkstemp(dir=folder, prefix="." + os.path.basename(target),
@@ -114,7 +119,7 @@ def _write_file(target, pieces):
     try:
         with os.fdopen(handle, "wb") as out:
             for piece in pieces:
-                if isinstance(piece, bytes):
+                if isinstance(piece, (bytes, memoryview)):
                     out.write(piece)
                 else:
                     with open(piece, "rb") as part:

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -156,6 +157,49 @@ FILE* OpenText(const char* pText, size_t nLength) {
   return fp;
 }
 
+// A NUL-terminated text in malloc'd memory, handed over as it is. Failure
+// to grow is remembered, and Release then answers null.
+class MallocText {
+ public:
+  explicit MallocText(size_t nCapacity)
+      : m_pText(static_cast<char*>(malloc(nCapacity + 1))), m_nCapacity(nCapacity) {
+    if (m_pText != nullptr) m_pText[0] = 0;
+  }
+  ~MallocText() { free(m_pText); }
+  MallocText(const MallocText&) = delete;
+  MallocText& operator=(const MallocText&) = delete;
+
+  bool Append(const char* p, size_t n) {
+    if (m_pText == nullptr) return false;
+    if (n > m_nCapacity - m_nSize) {
+      const size_t nCapacity = std::max(m_nCapacity * 2, m_nSize + n);
+      char* pGrown = static_cast<char*>(realloc(m_pText, nCapacity + 1));
+      if (pGrown == nullptr) {
+        free(m_pText);
+        m_pText = nullptr;
+        return false;
+      }
+      m_pText = pGrown;
+      m_nCapacity = nCapacity;
+    }
+    memcpy(m_pText + m_nSize, p, n);
+    m_nSize += n;
+    m_pText[m_nSize] = 0;
+    return true;
+  }
+  size_t Size() const { return m_nSize; }
+  char* Release() {
+    char* p = m_pText;
+    m_pText = nullptr;
+    return p;
+  }
+
+ private:
+  char* m_pText;
+  size_t m_nCapacity;
+  size_t m_nSize = 0;
+};
+
 }  // namespace
 
 KV_Word* KV_Segment(const char* text, size_t length, int tagged, size_t* count) {
@@ -245,10 +289,12 @@ char* KV_SegmentLines(const char* text, size_t length, int options, long first_l
   try {
     if (out_length != nullptr) *out_length = 0;
     if (!CheckText("KV_SegmentLines", text, length)) return nullptr;
-    std::string sOut;
+    // The output is built where the caller gets it: no copy at the end, and
+    // large blocks grow by remapping rather than copying.
+    const bool bJson = (options & KV_LINES_JSON) != 0;
+    MallocText out(std::min(length * (bJson ? 8 : 2), size_t(1) << 28) + 4096);
     if (length > 0) {
-      const OutputOptions output =
-          CallerOptions((options & KV_LINES_TAG) != 0, (options & KV_LINES_JSON) != 0);
+      const OutputOptions output = CallerOptions((options & KV_LINES_TAG) != 0, bJson);
       ReaderMode mode = ReaderModeFor(output);
       if ((options & KV_LINES_FILE_START) == 0) mode.bUtf8Bom = mode.bUtf16 = false;
       FILE* fp = OpenText(text, length);
@@ -261,19 +307,17 @@ char* KV_SegmentLines(const char* text, size_t length, int options, long first_l
       // Long runs read the changeable dictionaries one line at a time.
       CWorkerLease worker(false);
       RunPieces(reader, output, {worker.System()}, [&](long, const std::string& sPiece) {
-        sOut += sPiece;
-        return true;
+        return out.Append(sPiece.data(), sPiece.size());
       });
       fclose(fp);
     }
-    char* pOut = static_cast<char*>(malloc(sOut.size() + 1));
+    const size_t nOut = out.Size();
+    char* pOut = out.Release();
     if (pOut == nullptr) {
       SetFailure("KV_SegmentLines: out of memory");
       return nullptr;
     }
-    memcpy(pOut, sOut.data(), sOut.size());
-    pOut[sOut.size()] = 0;
-    if (out_length != nullptr) *out_length = sOut.size();
+    if (out_length != nullptr) *out_length = nOut;
     return pOut;
   } catch (...) {
     SetFailure("KV_SegmentLines: out of memory");
