@@ -200,51 +200,55 @@ class MallocText {
   size_t m_nSize = 0;
 };
 
-}  // namespace
-
-KV_Word* KV_Segment(const char* text, size_t length, int tagged, size_t* count) {
+// Hands the items that fill (a callable taking the vector, false on failure
+// it has reported) gives to the caller as a malloc'd array, their number in
+// *pCount; null, with sCall named, when memory runs out.
+template <typename T, typename Fill>
+T* HandOut(const char* sCall, size_t* pCount, Fill fill) {
   try {
-    if (count != nullptr) *count = 0;
-    if (!CheckText("KV_Segment", text, length)) return nullptr;
-    const std::vector<KV_Word> vecWords = WordsOf(text, length, tagged != 0);
-    KV_Word* pWords = CopyArray(vecWords);
-    if (pWords == nullptr) SetFailure("KV_Segment: out of memory");
-    else if (count != nullptr) *count = vecWords.size();
-    return pWords;
+    if (pCount != nullptr) *pCount = 0;
+    std::vector<T> vecItems;
+    if (!fill(vecItems)) return nullptr;
+    T* pItems = CopyArray(vecItems);
+    if (pItems == nullptr) SetFailure(std::string(sCall) + ": out of memory");
+    else if (pCount != nullptr) *pCount = vecItems.size();
+    return pItems;
   } catch (...) {
-    SetFailure("KV_Segment: out of memory");
+    SetFailure(std::string(sCall) + ": out of memory");
     return nullptr;
   }
 }
 
+}  // namespace
+
+KV_Word* KV_Segment(const char* text, size_t length, int tagged, size_t* count) {
+  return HandOut<KV_Word>("KV_Segment", count, [&](std::vector<KV_Word>& vecWords) {
+    if (!CheckText("KV_Segment", text, length)) return false;
+    vecWords = WordsOf(text, length, tagged != 0);
+    return true;
+  });
+}
+
 KV_Word* KV_SegmentChars(const char* text, size_t length, int tagged, size_t* count) {
-  try {
-    if (count != nullptr) *count = 0;
-    if (!CheckText("KV_SegmentChars", text, length)) return nullptr;
-    std::vector<KV_Word> vecWords = WordsOf(text, length, tagged != 0);
+  return HandOut<KV_Word>("KV_SegmentChars", count, [&](std::vector<KV_Word>& vecWords) {
+    if (!CheckText("KV_SegmentChars", text, length)) return false;
+    vecWords = WordsOf(text, length, tagged != 0);
     CountInChars(text, length, vecWords, 0);
-    KV_Word* pWords = CopyArray(vecWords);
-    if (pWords == nullptr) SetFailure("KV_SegmentChars: out of memory");
-    else if (count != nullptr) *count = vecWords.size();
-    return pWords;
-  } catch (...) {
-    SetFailure("KV_SegmentChars: out of memory");
-    return nullptr;
-  }
+    return true;
+  });
 }
 
 KV_Word* KV_SegmentCharsOfTexts(const char* const* texts, const size_t* lengths, size_t count,
                                 int tagged, size_t* counts, size_t* total) {
-  try {
-    if (total != nullptr) *total = 0;
-    if (!CheckStarted("KV_SegmentCharsOfTexts")) return nullptr;
+  const char* sCall = "KV_SegmentCharsOfTexts";
+  return HandOut<KV_Word>(sCall, total, [&](std::vector<KV_Word>& vecWords) {
+    if (!CheckStarted(sCall)) return false;
     if (count > 0 && (texts == nullptr || lengths == nullptr || counts == nullptr)) {
-      SetFailure("KV_SegmentCharsOfTexts: the text list is null");
-      return nullptr;
+      SetFailure(std::string(sCall) + ": the text list is null");
+      return false;
     }
     for (size_t k = 0; k < count; ++k)
-      if (!CheckText("KV_SegmentCharsOfTexts", texts[k], lengths[k])) return nullptr;
-    std::vector<KV_Word> vecWords;
+      if (!CheckText(sCall, texts[k], lengths[k])) return false;
     const OutputOptions options = CallerOptions(tagged != 0, false);
     CWorkerLease worker(false);
     PieceOutput output(options, worker.System());
@@ -259,29 +263,16 @@ KV_Word* KV_SegmentCharsOfTexts(const char* const* texts, const size_t* lengths,
       CountInChars(texts[k], lengths[k], vecWords, nFirst);
       counts[k] = vecWords.size() - nFirst;
     }
-    KV_Word* pWords = CopyArray(vecWords);
-    if (pWords == nullptr) SetFailure("KV_SegmentCharsOfTexts: out of memory");
-    else if (total != nullptr) *total = vecWords.size();
-    return pWords;
-  } catch (...) {
-    SetFailure("KV_SegmentCharsOfTexts: out of memory");
-    return nullptr;
-  }
+    return true;
+  });
 }
 
 KV_Entity* KV_Entities(const char* text, size_t length, size_t* count) {
-  try {
-    if (count != nullptr) *count = 0;
-    if (!CheckText("KV_Entities", text, length)) return nullptr;
-    const std::vector<KV_Entity> vecEntities = EntitiesOf(text, length);
-    KV_Entity* pEntities = CopyArray(vecEntities);
-    if (pEntities == nullptr) SetFailure("KV_Entities: out of memory");
-    else if (count != nullptr) *count = vecEntities.size();
-    return pEntities;
-  } catch (...) {
-    SetFailure("KV_Entities: out of memory");
-    return nullptr;
-  }
+  return HandOut<KV_Entity>("KV_Entities", count, [&](std::vector<KV_Entity>& vecEntities) {
+    if (!CheckText("KV_Entities", text, length)) return false;
+    vecEntities = EntitiesOf(text, length);
+    return true;
+  });
 }
 
 char* KV_SegmentLines(const char* text, size_t length, int options, long first_line,
