@@ -128,9 +128,10 @@ def read_everyday(path):
     return scores
 
 
-def lexicon_scores(src):
-    """The word lists' scores with the hand list applied: {word: score}, and
-    the counts (from the ontology, left out as not evaluative, hand-listed)."""
+def lexicon_scores(src, everyday_path=EVERYDAY):
+    """The word lists' scores with the hand list applied (none when
+    `everyday_path` is None): {word: score}, and the counts (from the
+    ontology, left out as not evaluative, hand-listed)."""
     scores = read_ontology(os.path.join(src, "dutir_emotion_ontology.tsv"))
     from_ontology = len(scores)
     positive = set().union(*(read_list(os.path.join(src, f)) for f in POSITIVE))
@@ -142,7 +143,7 @@ def lexicon_scores(src):
     dropped = [w for w in scores if not evaluative(w, tags)]
     for word in dropped:
         del scores[word]
-    everyday = read_everyday(EVERYDAY)
+    everyday = read_everyday(everyday_path) if everyday_path else {}
     for word, score in everyday.items():
         if score:
             scores[word] = score

@@ -82,15 +82,31 @@ class Rules:
     def score(self, table, words):
         """The document's raw sum with the integer scores of `table`, exactly as
         the scan adds it (its sign is the sign of the engine's score)."""
-        added = {}  # position: what a sentiment word added, until taken back
-        total = 0
+        return self.score_positions(table, self.positions(words, table))
+
+    def positions(self, words, candidates):
+        """The context of every word of `words` found in `candidates`:
+        (position, word, how far back its negation stands, how far before that
+        a second negation stands, the word before it). Words outside
+        `candidates` add nothing, so a review reduced to these scores the
+        same under every table whose words are all candidates."""
+        out = []
         for k, word in enumerate(words):
-            own = table.get(word, 0)
-            if not own:
+            if word not in candidates:
                 continue
             prev, before = _word(words, k - 1), _word(words, k - 2)
             back = self.negator_distance(prev, before)
-            outer = self.outer_distance(words, k, back)
+            out.append((k, word, back, self.outer_distance(words, k, back), prev))
+        return out
+
+    def score_positions(self, table, positions):
+        """`score` over the output of `positions`."""
+        added = {}  # position: what a sentiment word added, until taken back
+        total = 0
+        for k, word, back, outer, prev in positions:
+            own = table.get(word, 0)
+            if not own:
+                continue
             if outer:
                 value = own
             elif back:

@@ -110,6 +110,28 @@ class LearningTest(unittest.TestCase):
                                           z_min=1.0, z_turn=3.0)
         self.assertEqual(table, {"好": 6, "悲伤": -3, "新": 2})
 
+    def test_praise_and_complaint_settings_apply_to_their_own_side(self):
+        odds = {"好": (1.0, 4.0), "差": (-1.0, 4.0), "妙": (0.4, 1.5), "糟": (-3.0, 1.5),
+                "棒": (0.2, 2.0), "怪": (-0.2, 2.0)}
+        lexicon = {"棒": 5, "怪": -5}
+        cases = [
+            # settings, expected scores (a missing word scores 0)
+            (dict(scale=3.0, z_min=1.0, keep=0.0),
+             {"好": 3, "差": -3, "妙": 1, "糟": -9, "棒": 1, "怪": -1}),
+            (dict(scale=(3.0, 2.0), z_min=(1.0, 2.0), keep=0.0),  # complaint: 2 points, z from 2
+             {"好": 3, "差": -2, "妙": 1, "糟": 0, "棒": 1, "怪": 0}),
+            (dict(scale=3.0, z_min=1.0, cap=(9, 4), keep=0.0),
+             {"好": 3, "差": -3, "妙": 1, "糟": -4, "棒": 1, "怪": -1}),
+            # listed praise keeps at least `keep` times its listed score; complaint does not
+            (dict(scale=3.0, z_min=1.0, keep=1.0), {"好": 3, "差": -3, "妙": 1, "糟": -9, "棒": 5,
+                                                    "怪": -1}),
+            (dict(scale=3.0, z_min=1.0, keep=0.5), {"好": 3, "差": -3, "妙": 1, "糟": -9, "棒": 3,
+                                                    "怪": -1}),
+        ]
+        for settings, expected in cases:
+            table = train.table_from_log_odds(odds, lexicon, z_turn=3.0, **settings)
+            self.assertEqual({w: table.get(w, 0) for w in odds}, expected, settings)
+
     def test_integer_scores_round_half_away_and_stay_within_limits(self):
         cases = [(0.4, 0), (0.5, 1), (-0.5, -1), (2.6, 3), (-30.0, -9), (30.0, 9)]
         for value, expected in cases:

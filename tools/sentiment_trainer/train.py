@@ -35,14 +35,20 @@ REPO = context.REPO
 CORPUS = os.path.join(lexicons.DEFAULT_SOURCE, "online_shopping_9_cats.csv.xz")
 TABLE = os.path.join(REPO, "data", "sentiment", "sentiment.txt.xz")
 
-# Chosen on the development share (README.md): the integer points per unit
-# of log-odds, the z-scores from which the reviews replace a listed score and
-# turn its sign, the L2 weight of the linear model (tried, not chosen), and
-# the share of a noun's reviews in one category above which it counts as
-# naming that category's products.
+# Chosen on the development share and on categories left out of learning
+# (loco.py, README.md): the integer points per unit of log-odds, the
+# z-scores (praise, complaint) from which the reviews replace a listed score
+# and the one from which they turn its sign, the cap of a score, the
+# smoothing prior, the share of its listed score a listed praise word keeps,
+# the L2 weight of the linear model (tried, not chosen), and the share of a
+# noun's reviews in one category above which it counts as naming that
+# category's products.
 SCALE = 3.0
-Z_MIN = 1.0
+Z_MIN = (1.0, 2.0)
 Z_TURN = 3.0
+CAP = 9
+PRIOR = 3.0
+KEEP = 1.0
 L2 = 1.0
 LINEAR_SCALE = 1.0
 TOPIC_SHARE = 0.5
@@ -112,18 +118,34 @@ def table_from_linear(vocab, weights, alpha, lexicon, scale):
     return {w: s for w, s in table.items() if s}
 
 
-def table_from_log_odds(odds, lexicon, scale=SCALE, z_min=Z_MIN, z_turn=Z_TURN):
-    """The lists' scores, replaced by `scale` times a word's log-odds where the
-    reviews speak for it with a z-score of at least `z_min`; a listed word's
-    sign is turned only from `z_turn` on (the reviews of one kind of goods
-    praise a book for its sad story: 悲伤 stays a complaint)."""
+def pair(value):
+    """(praise, complaint) from one value for both or a pair."""
+    return tuple(value) if isinstance(value, (tuple, list)) else (value, value)
+
+
+def table_from_log_odds(odds, lexicon, scale=SCALE, z_min=Z_MIN, z_turn=Z_TURN, cap=CAP,
+                        keep=KEEP):
+    """The lists' scores, replaced by `scale` times a word's log-odds (held
+    within `cap`) where the reviews speak for it with a z-score of at least
+    `z_min`; `scale`, `z_min` and `cap` are one value or a (praise, complaint)
+    pair. A listed word's sign is turned only from `z_turn` on (the reviews
+    of one kind of goods praise a book for its sad story: 悲伤 stays a
+    complaint), and a listed praise word keeps at least `keep` times its
+    listed score (praise is said in the words of each kind of goods, so a
+    general word of praise seldom stands out in the reviews)."""
+    scale, z_min, cap = pair(scale), pair(z_min), pair(cap)
     table = dict(lexicon)
     for w, (delta, z) in odds.items():
-        if abs(z) < z_min:
+        side = 0 if delta > 0 else 1
+        if abs(z) < z_min[side]:
             continue
-        if w in lexicon and (delta > 0) != (lexicon[w] > 0) and abs(z) < z_turn:
+        listed = lexicon.get(w, 0)
+        if listed and (delta > 0) != (listed > 0) and abs(z) < z_turn:
             continue
-        table[w] = learn.to_integer(delta, scale)
+        score = learn.to_integer(delta, scale[side], cap[side])
+        if listed > 0 and score > 0:
+            score = max(score, learn.to_integer(listed, keep, cap[0]))
+        table[w] = score
     return {w: s for w, s in table.items() if s}
 
 
@@ -173,18 +195,28 @@ def spread_words(train, rules, vocab, lexicon, spread):
     return set(w for w, s in signs.items() if max(s.count(True), s.count(False)) >= spread)
 
 
-def learn_table(train, rules, lexicon, method, l2=L2, scale=SCALE, topic_share=TOPIC_SHARE,
-                z_min=Z_MIN, z_turn=Z_TURN, negations=True, topic_tags=TOPIC_TAGS, spread=SPREAD):
+def learned_vocabulary(train, rules, lexicon, topic_share=TOPIC_SHARE, negations=True,
+                       topic_tags=TOPIC_TAGS, spread=SPREAD):
+    """The words whose scores are learned and the topic words left out; an
+    unlisted word must speak for one label in `spread` categories."""
     vocab, topics = vocabulary(train, rules, lexicon, topic_share=topic_share, negations=negations,
                                topic_tags=topic_tags)
     if spread > 1:
         held = spread_words(train, rules, vocab, lexicon, spread)
         vocab = [w for w in vocab if w in lexicon or w in held]
+    return vocab, topics
+
+
+def learn_table(train, rules, lexicon, method, l2=L2, scale=SCALE, topic_share=TOPIC_SHARE,
+                z_min=Z_MIN, z_turn=Z_TURN, negations=True, topic_tags=TOPIC_TAGS, spread=SPREAD,
+                cap=CAP, keep=KEEP, prior=PRIOR):
+    vocab, topics = learned_vocabulary(train, rules, lexicon, topic_share, negations, topic_tags,
+                                       spread)
     if method == "lexicon":
         return dict(lexicon), vocab, topics
     if method == "log-odds":
-        odds = learn.log_odds(train, rules, set(vocab))
-        return table_from_log_odds(odds, lexicon, scale, z_min, z_turn), vocab, topics
+        odds = learn.log_odds(train, rules, set(vocab), prior)
+        return table_from_log_odds(odds, lexicon, scale, z_min, z_turn, cap, keep), vocab, topics
     weights, alpha = learn.linear(train, rules, vocab, lexicon, l2=l2)
     return table_from_linear(vocab, weights, alpha, lexicon, scale), vocab, topics
 
@@ -213,22 +245,20 @@ def compare(train, dev, rules, lexicon):
     show("linear without the lists", learn_table(train, rules, {}, "linear", scale=1.0)[0])
 
 
-def cross_category(reviews, rules, lexicon, method, **settings):
-    """Leave one category out: learn from the training share of the other
-    eight, score every review of the ninth (none of its words was learned
-    from it). How a table holds on goods it never saw."""
-    train, _ = R.split(reviews)
-    right, total, zero = 0, 0, 0
-    for cat in sorted(set(r.category for r in reviews)):
-        table = learn_table([r for r in train if r.category != cat], rules, lexicon, method,
-                            **settings)[0]
-        t = evaluate(rules, table, [r for r in reviews if r.category == cat])["all"]
-        print("    without %-6s %5d  %.4f  (+ %.4f, - %.4f, zero %.4f)" % (
-            cat, t[0], t[1] / t[0], t[2] / max(t[3], 1), t[4] / max(t[5], 1), t[6] / t[0]),
-            flush=True)
-        right, total, zero = right + t[1], total + t[0], zero + t[6]
-    print("%s %s, left-out categories: right sign %.4f, zero %.4f"
-          % (method, settings, right / total, zero / total), flush=True)
+def load_reviews(build, corpus=CORPUS):
+    """All reviews segmented by the build's kavel-segment (cached), the
+    training share and the development share."""
+    started = time.time()
+    reviews = R.read_reviews(corpus)
+    train, dev = R.split(reviews)
+    build = os.path.abspath(build)
+    words = segment.segment_cached(build, [r.text for r in reviews],
+                                   os.path.join(build, "sentiment-trainer"), jobs=2)
+    for r, w in zip(reviews, words):
+        r.words = w
+    print("reviews %d (training %d, development %d), segmented in %.0f s"
+          % (len(reviews), len(train), len(dev), time.time() - started))
+    return reviews, train, dev
 
 
 def write_table(path, table):
@@ -243,32 +273,21 @@ def main(argv=None):
     ap.add_argument("--lists", default=lexicons.DEFAULT_SOURCE)
     ap.add_argument("--method", choices=["linear", "log-odds", "lexicon"], default="log-odds")
     ap.add_argument("--compare", action="store_true")
-    ap.add_argument("--cross-category", action="store_true",
-                    help="leave each category out in turn and score it")
+    ap.add_argument("--without-everyday", action="store_true",
+                    help="the word lists without the hand list data/sentiment/everyday.txt")
     ap.add_argument("--write", action="store_true")
     ap.add_argument("--out", default=TABLE)
     ap.add_argument("--strongest", type=int, default=40)
     args = ap.parse_args(argv)
 
-    started = time.time()
-    reviews = R.read_reviews(args.corpus)
-    train, dev = R.split(reviews)
-    build = os.path.abspath(args.build)
-    words = segment.segment_cached(build, [r.text for r in reviews],
-                                   os.path.join(build, "sentiment-trainer"), jobs=2)
-    for r, w in zip(reviews, words):
-        r.words = w
-    print("reviews %d (training %d, development %d), segmented in %.0f s"
-          % (len(reviews), len(train), len(dev), time.time() - started))
+    reviews, train, dev = load_reviews(args.build, args.corpus)
     rules = context.Rules.from_source()
-    lexicon, _ = lexicons.lexicon_scores(args.lists)
+    everyday = None if args.without_everyday else lexicons.EVERYDAY
+    lexicon, _ = lexicons.lexicon_scores(args.lists, everyday)
 
     if args.compare:
         compare(train, dev, rules, lexicon)
     settings = {"scale": LINEAR_SCALE} if args.method == "linear" else {}
-    if args.cross_category:
-        cross_category(reviews, rules, lexicon, args.method, **settings)
-        return 0
     table, vocab, topics = learn_table(train, rules, lexicon, args.method, **settings)
     print_figures("development share, %s" % args.method, evaluate(rules, table, dev))
     learned = [w for w in vocab if table.get(w, 0) != lexicon.get(w, 0)]
