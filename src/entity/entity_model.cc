@@ -59,6 +59,7 @@ void CEntityModel::BuildIndex() {
   m_vecSlots.assign(nSize, Slot{kFreeKey, {}});
   m_nMask = nSize - 1;
   m_bFreeKeyUsed = false;
+  m_vecFilter.assign((kFilterMask + 1) / 64, 0);
   for (size_t i = 0; i < m_vecKeys.size(); ++i) {
     int aWeights[kEntityLabels] = {};
     for (uint32_t j = m_vecFirst[i]; j < m_vecFirst[i + 1]; ++j) aWeights[m_vecItems[j] & 255] = m_vecItems[j] >> 8;
@@ -70,6 +71,7 @@ void CEntityModel::BuildIndex() {
     }
     // A feature that weighs every label alike changes no labelling.
     if (!bAny) continue;
+    m_vecFilter[(slot.nKey & kFilterMask) >> 6] |= 1ULL << (slot.nKey & 63);
     if (slot.nKey == kFreeKey) {
       m_freeKeySlot = slot;
       m_bFreeKeyUsed = true;
@@ -82,7 +84,7 @@ void CEntityModel::BuildIndex() {
 }
 
 void CEntityModel::AddWeights(uint64_t nHash, int* nScores) const {
-  if (m_vecSlots.empty()) return;
+  if (!MayHold(nHash)) return;
   const Slot* pSlot = nullptr;
   if (nHash == kFreeKey) {
     if (!m_bFreeKeyUsed) return;
@@ -105,6 +107,7 @@ bool CEntityModel::Load(const char* sFilename, std::string* pProblem) {
   m_vecFirst.assign(1, 0);
   m_vecItems.clear();
   m_vecSlots.clear();
+  m_vecFilter.clear();
   BinaryFileReader reader;
   if (!reader.Open(sFilename)) return Fail(pProblem, "missing");
   uint32_t nFeatures = 0, nItems = 0;

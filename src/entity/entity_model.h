@@ -52,6 +52,11 @@ class CEntityModel {
   // Every word gets one label, so labellings compare as with the weights
   // themselves.
   void AddWeights(uint64_t nHash, int* nScores) const;
+  // Starts loading the memory where AddWeights will look for nHash, so that
+  // the lookups of many features overlap.
+  void Prefetch(uint64_t nHash) const {
+    if (MayHold(nHash)) __builtin_prefetch(&m_vecSlots[nHash & m_nMask]);
+  }
   int PairWeight(int nFrom, int nTo) const { return m_aPairs[nFrom * kEntityLabels + nTo]; }
 
   // Builds a model from (hash, weights) entries in any order; later entries
@@ -67,6 +72,11 @@ class CEntityModel {
 
  private:
   void BuildIndex();
+  // False when no feature's key has the low kFilterBits bits of nHash.
+  bool MayHold(uint64_t nHash) const {
+    const uint64_t nBit = nHash & kFilterMask;
+    return !m_vecFilter.empty() && (m_vecFilter[nBit >> 6] >> (nBit & 63) & 1) != 0;
+  }
 
   int m_aPairs[kEntityLabels * kEntityLabels] = {};
   std::vector<uint64_t> m_vecKeys;     // ascending
@@ -82,6 +92,12 @@ class CEntityModel {
   };
   static const uint64_t kFreeKey = 0;
   std::vector<Slot> m_vecSlots;
+  // One bit for each value of a key's low bits, set when some feature's key
+  // has it: most unknown features (rare words and word pairs) end there, in
+  // a table small enough to stay near the processor.
+  static const int kFilterBits = 20;
+  static const uint64_t kFilterMask = (1ULL << kFilterBits) - 1;
+  std::vector<uint64_t> m_vecFilter;
   uint64_t m_nMask = 0;
   bool m_bFreeKeyUsed = false;
   Slot m_freeKeySlot = {};

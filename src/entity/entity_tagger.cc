@@ -147,6 +147,70 @@ const uint64_t kBeforeKey = 0x165667B19E3779F9ULL;
 const uint64_t kAfterKey = 0x27D4EB2F165667C5ULL;
 }  // namespace
 
+uint64_t* CEntityTagger::MissRoom(int nKeys) {
+  if (m_vecMissHashes.size() < m_nMissHashes + nKeys) m_vecMissHashes.resize(2 * (m_nMissHashes + nKeys));
+  return m_vecMissHashes.data() + m_nMissHashes;
+}
+
+void CEntityTagger::AddMiss(int nKind, int nPos, uint64_t nKey, const int* pCounts, int nRows) {
+  Miss miss{nKey, nKind, nPos, static_cast<int>(m_nMissHashes), {}};
+  for (int r = 0; r < nRows; ++r) {
+    miss.aCounts[r] = pCounts[r];
+    m_nMissHashes += pCounts[r];
+  }
+  for (size_t k = miss.nFirst; k < m_nMissHashes; ++k) m_pModel->Prefetch(m_vecMissHashes[k]);
+  m_vecMisses.push_back(miss);
+}
+
+namespace {
+void AddRow(int* pScores, int k, const int* pWeights) {
+  int* pRow = pScores + static_cast<ptrdiff_t>(k) * kEntityLabels;
+  for (int b = 0; b < kEntityLabels; ++b) pRow[b] += pWeights[b];
+}
+
+// A kept row lacks O, which is 0.
+void AddKeptRow(int* pScores, int k, const int16_t* pWeights) {
+  int* pRow = pScores + static_cast<ptrdiff_t>(k) * kEntityLabels + 1;
+  for (int b = 0; b < kEntityLabels - 1; ++b) pRow[b] += pWeights[b];
+}
+}  // namespace
+
+void CEntityTagger::FillMisses(int* pScores) {
+  for (const Miss& miss : m_vecMisses) {
+    int aRows[kEntityRoles][kEntityLabels] = {};
+    const uint64_t* pHashes = m_vecMissHashes.data() + miss.nFirst;
+    const int i = miss.nPos;
+    switch (miss.nKind) {
+      case kMissTrigram:
+        AddFeatures(pHashes, miss.aCounts[0], aRows[0]);
+        AddRow(pScores, i, aRows[0]);
+        m_trigrams.Store(miss.nKey, aRows);
+        break;
+      case kMissWord:
+        for (int nRole = 0; nRole < kEntityRoles; ++nRole) {
+          AddFeatures(pHashes, miss.aCounts[nRole], aRows[nRole]);
+          pHashes += miss.aCounts[nRole];
+        }
+        // The bias belongs to every word: it rides with the word's own features.
+        for (int b = 0; b < kEntityLabels; ++b) aRows[kRoleSelf][b] += m_aBias[b];
+        for (int nRole = 0; nRole < kEntityRoles; ++nRole) AddRow(pScores, i + EntityRoleOffset(nRole), aRows[nRole]);
+        m_words.Store(miss.nKey, aRows);
+        break;
+      default:
+        // A pair: the later word's feature, then the earlier word's.
+        AddFeatures(pHashes, miss.aCounts[0], aRows[0]);
+        AddFeatures(pHashes + miss.aCounts[0], miss.aCounts[1], aRows[1]);
+        AddRow(pScores, i, aRows[0]);
+        AddRow(pScores, i - 1, aRows[1]);
+        if (miss.nKind == kMissTagPair)
+          m_bigrams.Store(miss.nKey, aRows);
+        else
+          m_wordPairs.Store(miss.nKey, aRows);
+        break;
+    }
+  }
+}
+
 void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<EntitySpan>& vecSpans) {
   vecSpans.clear();
   if (m_pModel == nullptr || m_pModel->Empty() || pTokens == nullptr || nCount <= 0) return;
@@ -155,10 +219,6 @@ void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<Ent
   const int nSpare = 2;
   m_vecScores.assign(static_cast<size_t>(nCount + 2 * nSpare) * kEntityLabels, 0);
   int* pScores = m_vecScores.data() + nSpare * kEntityLabels;
-  auto add = [pScores](int k, const int* pWeights) {
-    int* pRow = pScores + static_cast<ptrdiff_t>(k) * kEntityLabels;
-    for (int b = 0; b < kEntityLabels; ++b) pRow[b] += pWeights[b];
-  };
   // The keys of every word and of its tag, with the positions just outside
   // the sentence: word k at k + 1.
   m_vecTokenKeys.resize(static_cast<size_t>(nCount) + 2);
@@ -171,44 +231,83 @@ void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<Ent
     pTokenKeys[i] = EntityTokenKey(pTokens[i]);
     pTagKeys[i] = EntityTagKey(pTokens[i]);
   }
-  uint64_t aHashes[kMaxEntityFeatures];
-  bool bFound = false;
-  for (int i = 0; i < nCount; ++i) {
-    auto& trigram = m_trigrams.Find(
-        Combine(Combine(Combine(kTrigramStart, pTagKeys[i - 1]), pTagKeys[i]), pTagKeys[i + 1]), bFound);
-    if (!bFound) AddFeatures(aHashes, EntityTrigramFeatures(pTokens, nCount, i, aHashes), trigram.aScores[0]);
-    add(i, trigram.aScores[0]);
-    auto& word = m_words.Find(pTokenKeys[i], bFound);
-    if (!bFound) {
-      for (int nRole = 0; nRole < kEntityRoles; ++nRole)
-        AddFeatures(aHashes, EntityWordFeatures(pTokens[i], nRole, aHashes), word.aScores[nRole]);
-      // The bias belongs to every word: it rides with the word's own features.
-      for (int b = 0; b < kEntityLabels; ++b) word.aScores[kRoleSelf][b] += m_aBias[b];
-    }
-    for (int nRole = 0; nRole < kEntityRoles; ++nRole) add(i + EntityRoleOffset(nRole), word.aScores[nRole]);
-  }
-  // The two rows of the pair of words k - 1 and k, by tags or by texts: the
-  // later word's, then the earlier word's.
-  auto addPair = [&](auto& cache, const uint64_t* pKeys, int (*pFeatures)(const EntityToken*, int, int, uint64_t*),
-                     int k) {
-    auto& pair = cache.Find(Combine(Combine(kPairStart, pKeys[k - 1]), pKeys[k]), bFound);
-    if (!bFound) {
-      pFeatures(pTokens, nCount, k, aHashes);
-      m_pModel->AddWeights(aHashes[0], pair.aScores[0]);
-      m_pModel->AddWeights(aHashes[1], pair.aScores[1]);
-    }
-    add(k, pair.aScores[0]);
-    add(k - 1, pair.aScores[1]);
-  };
+  // The cache keys of every tag trigram, tag pair and word pair (the pair of
+  // words k - 1 and k at k).
+  m_vecTrigramKeys.resize(static_cast<size_t>(nCount));
+  m_vecPairKeys.resize(static_cast<size_t>(nCount) + 1);
+  m_vecWordPairKeys.resize(static_cast<size_t>(nCount) + 1);
+  for (int i = 0; i < nCount; ++i)
+    m_vecTrigramKeys[i] = Combine(Combine(Combine(kTrigramStart, pTagKeys[i - 1]), pTagKeys[i]), pTagKeys[i + 1]);
   for (int k = 0; k <= nCount; ++k) {
-    addPair(m_bigrams, pTagKeys, EntityBigramFeatures, k);
-    addPair(m_wordPairs, pTokenKeys, EntityWordPairFeatures, k);
+    m_vecPairKeys[k] = Combine(Combine(kPairStart, pTagKeys[k - 1]), pTagKeys[k]);
+    m_vecWordPairKeys[k] = Combine(Combine(kPairStart, pTokenKeys[k - 1]), pTokenKeys[k]);
   }
+  // The caches are larger than the processor's nearer caches: each step asks
+  // for the entries a few positions ahead before it reads its own. What the
+  // caches hold is added at once; the rest waits in the list of misses.
+  const int kAhead = 8;
+  auto prefetch = [&](int k) {
+    if (k < nCount) {
+      m_trigrams.Prefetch(m_vecTrigramKeys[k]);
+      m_words.Prefetch(pTokenKeys[k]);
+    }
+    if (k <= nCount) {
+      m_bigrams.Prefetch(m_vecPairKeys[k]);
+      m_wordPairs.Prefetch(m_vecWordPairKeys[k]);
+    }
+  };
+  m_vecMisses.clear();
+  m_nMissHashes = 0;
+  int aCounts[kEntityRoles];
+  for (int k = 0; k < kAhead; ++k) prefetch(k);
+  for (int k = 0; k <= nCount; ++k) {
+    prefetch(k + kAhead);
+    if (k < nCount) {
+      if (const auto* pKept = m_trigrams.Lookup(m_vecTrigramKeys[k])) {
+        AddKeptRow(pScores, k, pKept->aScores[0]);
+      } else {
+        aCounts[0] = EntityTrigramFeatures(pTokens, nCount, k, MissRoom(kMaxEntityFeatures));
+        AddMiss(kMissTrigram, k, m_vecTrigramKeys[k], aCounts, 1);
+      }
+      if (const auto* pKept = m_words.Lookup(pTokenKeys[k])) {
+        for (int nRole = 0; nRole < kEntityRoles; ++nRole)
+          AddKeptRow(pScores, k + EntityRoleOffset(nRole), pKept->aScores[nRole]);
+      } else {
+        uint64_t* pHashes = MissRoom(kEntityRoles * kMaxEntityFeatures);
+        for (int nRole = 0; nRole < kEntityRoles; ++nRole) {
+          aCounts[nRole] = EntityWordFeatures(pTokens[k], nRole, pHashes);
+          pHashes += aCounts[nRole];
+        }
+        AddMiss(kMissWord, k, pTokenKeys[k], aCounts, kEntityRoles);
+      }
+    }
+    // The pairs of words k - 1 and k, by tags and by texts; each gives the
+    // later word's feature, then the earlier word's.
+    if (const auto* pKept = m_bigrams.Lookup(m_vecPairKeys[k])) {
+      AddKeptRow(pScores, k, pKept->aScores[0]);
+      AddKeptRow(pScores, k - 1, pKept->aScores[1]);
+    } else {
+      const int n = EntityBigramFeatures(pTokens, nCount, k, MissRoom(kMaxEntityFeatures));
+      aCounts[0] = n > 0 ? 1 : 0;
+      aCounts[1] = n - aCounts[0];
+      AddMiss(kMissTagPair, k, m_vecPairKeys[k], aCounts, 2);
+    }
+    if (const auto* pKept = m_wordPairs.Lookup(m_vecWordPairKeys[k])) {
+      AddKeptRow(pScores, k, pKept->aScores[0]);
+      AddKeptRow(pScores, k - 1, pKept->aScores[1]);
+    } else {
+      const int n = EntityWordPairFeatures(pTokens, nCount, k, MissRoom(kMaxEntityFeatures));
+      aCounts[0] = n > 0 ? 1 : 0;
+      aCounts[1] = n - aCounts[0];
+      AddMiss(kMissWordPair, k, m_vecWordPairKeys[k], aCounts, 2);
+    }
+  }
+  FillMisses(pScores);
   // "<s>" stands at -1 and -2, "</s>" at nCount and nCount + 1.
   for (int p : {-2, -1, nCount, nCount + 1})
     for (int nRole = 0; nRole < kEntityRoles; ++nRole) {
       const int k = p + EntityRoleOffset(nRole);
-      if (k >= 0 && k < nCount) add(k, m_aEdges[p < 0 ? 0 : 1][nRole]);
+      if (k >= 0 && k < nCount) AddRow(pScores, k, m_aEdges[p < 0 ? 0 : 1][nRole]);
     }
   m_vecLabels.resize(static_cast<size_t>(nCount));
   EntityBestLabels(pScores, nCount, m_aPairs, m_vecLabels.data(), m_vecScratch);

@@ -8,6 +8,7 @@
 #ifndef KAVEL_ENTITY_ENTITY_TAGGER_H_
 #define KAVEL_ENTITY_ENTITY_TAGGER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,27 +38,53 @@ void EntityBestLabels(const int* pScores, int nCount, const int* pPairs, int* pL
 void EntitySpansOf(const int* pLabels, int nCount, std::vector<EntitySpan>& vecSpans);
 
 // Summed weights of features (entity_features.h) kept by a key of what they
-// depend on: nRows rows of kEntityLabels, in a direct-mapped table of
-// nEntries (a power of two). An entry stays valid until the next Find.
+// depend on: nRows rows of the labels after O (a feature's weights are
+// relative to O, so O sums to 0), in 16 bits, in a direct-mapped table of
+// nEntries (a power of two). Sums that do not fit in 16 bits are not kept.
 template <int nRows, size_t nEntries>
 class CEntityScoreCache {
  public:
-  struct Entry {
+  static const int kLabels = kEntityLabels - 1;
+  struct alignas(nRows == 1 ? 32 : 64) Entry {
     uint64_t nKey;  // 0 for a free entry
-    int aScores[nRows][kEntityLabels];
+    int16_t aScores[nRows][kLabels];
   };
-  // The entry of nKey and whether it holds its sums; when not, it is taken
-  // for nKey with every score 0, to be filled by the caller.
-  Entry& Find(uint64_t nKey, bool& bFound) {
+  // The sums kept for nKey, or null.
+  const Entry* Lookup(uint64_t nKey) const {
+    if (m_vecEntries.empty()) return nullptr;
+    const Entry& entry = m_vecEntries[Index(nKey)];
+    return entry.nKey == Stored(nKey) ? &entry : nullptr;
+  }
+  // Keeps the rows of labels pScores[0..nRows - 1] as the sums of nKey, in
+  // place of what the entry held.
+  void Store(uint64_t nKey, const int (*pScores)[kEntityLabels]) {
+    Entry entry;
+    entry.nKey = Stored(nKey);
+    for (int r = 0; r < nRows; ++r) {
+      if (pScores[r][0] != 0) return;
+      for (int b = 0; b < kLabels; ++b) {
+        const int n = pScores[r][b + 1];
+        if (n < INT16_MIN || n > INT16_MAX) return;
+        entry.aScores[r][b] = static_cast<int16_t>(n);
+      }
+    }
     if (m_vecEntries.empty()) m_vecEntries.assign(nEntries, Entry());
-    if (nKey == 0) nKey = 1;
-    Entry& entry = m_vecEntries[(nKey ^ (nKey >> 29)) & (nEntries - 1)];
-    bFound = entry.nKey == nKey;
-    if (!bFound) entry = Entry{nKey, {}};
-    return entry;
+    m_vecEntries[Index(nKey)] = entry;
+  }
+  // Starts loading the entry of nKey (every cache line of it).
+  void Prefetch(uint64_t nKey) const {
+    if (m_vecEntries.empty()) return;
+    const char* p = reinterpret_cast<const char*>(&m_vecEntries[Index(nKey)]);
+    for (size_t n = 0; n < sizeof(Entry); n += 64) __builtin_prefetch(p + n);
   }
 
  private:
+  static uint64_t Stored(uint64_t nKey) { return nKey == 0 ? 1 : nKey; }
+  static size_t Index(uint64_t nKey) {
+    nKey = Stored(nKey);
+    return static_cast<size_t>((nKey ^ (nKey >> 29)) & (nEntries - 1));
+  }
+
   std::vector<Entry> m_vecEntries;
 };
 
@@ -76,12 +103,26 @@ class CEntityTagger {
  private:
   void Prepare();
   void AddFeatures(const uint64_t* pHashes, int nHashes, int* pRow) const;
+  // What a cache did not hold: the features of one word, word pair, tag pair
+  // or tag trigram, whose weights are looked up once every such miss of the
+  // sentence is known, so that the lookups overlap.
+  enum MissKind { kMissTrigram, kMissWord, kMissTagPair, kMissWordPair };
+  struct Miss {
+    uint64_t nKey;
+    int nKind;
+    int nPos;    // the word, or the later word of a pair
+    int nFirst;  // the first key in m_vecMissHashes
+    int aCounts[kEntityRoles];
+  };
+  uint64_t* MissRoom(int nKeys);
+  void AddMiss(int nKind, int nPos, uint64_t nKey, const int* pCounts, int nRows);
+  void FillMisses(int* pScores);
 
   const CEntityModel* m_pModel;
   bool m_bPrepared = false;
   int m_aPairs[kEntityLabels * kEntityLabels] = {};
   int m_aEdges[2][kEntityRoles][kEntityLabels] = {};  // before the first word, after the last
-  // 8192 words, the bulk of running text, in about two megabytes.
+  // 8192 words, the bulk of running text, in one megabyte.
   CEntityScoreCache<kEntityRoles, 8192> m_words;
   // Tag bigrams: the "tt=" row of the later word, the "tn=" row of the
   // earlier; word pairs likewise ("ww=", "wn="); tag trigrams.
@@ -90,6 +131,12 @@ class CEntityTagger {
   CEntityScoreCache<1, 2048> m_trigrams;
   std::vector<uint64_t> m_vecTokenKeys;  // EntityTokenKey, with the edges
   std::vector<uint64_t> m_vecTagKeys;    // EntityTagKey, with the edges
+  std::vector<uint64_t> m_vecTrigramKeys;   // cache keys of each word's tag trigram
+  std::vector<uint64_t> m_vecPairKeys;      // of the tags of words k - 1 and k
+  std::vector<uint64_t> m_vecWordPairKeys;  // of the words k - 1 and k
+  std::vector<Miss> m_vecMisses;
+  std::vector<uint64_t> m_vecMissHashes;
+  size_t m_nMissHashes = 0;  // used of m_vecMissHashes
   int m_aBias[kEntityLabels] = {};
   std::vector<int> m_vecScores;
   std::vector<int> m_vecLabels;

@@ -132,6 +132,50 @@ TEST(EntityTaggerTest, TheBestLabellingIsTheBestOfAllAllowedOnes) {
   }
 }
 
+// The labeller keeps sums of weights from one sentence to the next (and not
+// those beyond 16 bits, which weights at the model's limit reach); a sentence
+// must come out as it does from a labeller that saw nothing before.
+TEST(EntityTaggerTest, ASentenceGetsTheSameEntitiesWhateverTheLabellerSawBefore) {
+  const std::vector<std::string> vecWords = {"国家", "统计局", "和", "王小明", "在", "北京", "大学", "局"};
+  const std::vector<std::string> vecTags = {"n", "nr", "ns", "v"};
+  std::mt19937 random(21);
+  auto pick = [&random](const std::vector<std::string>& vec) { return vec[random() % vec.size()]; };
+  std::vector<std::string> vecModel;
+  std::uniform_int_distribution<int> label(1, kEntityLabels - 1);
+  for (int k = 0; k < 120; ++k) {
+    static const char* const kForms[] = {"w=%", "w-1=%", "w+1=%", "w-2=%", "ww=%|%", "wn=%|%", "wt=%|@",
+                                         "t=@", "tt=@|@", "tn=@|@", "ttt=@|@|@", "e1=局", "b"};
+    std::string sFeature;
+    for (const char* p = kForms[random() % 13]; *p != 0; ++p)
+      sFeature += *p == '%' ? pick(vecWords) : *p == '@' ? pick(vecTags) : std::string(1, *p);
+    const int nWeight = k % 4 == 0 ? kEntityWeightLimit : static_cast<int>(random() % 200) - 100;
+    vecModel.push_back(sFeature + "\t" + std::to_string(label(random)) + ":" + std::to_string(nWeight) + " " +
+                       std::to_string(label(random)) + ":" + std::to_string(-nWeight / 2));
+  }
+  // Sums beyond 16 bits: 局 tagged n, and 大学 tagged v after 北京.
+  for (const char* sLine : {"w=局\t1:16383", "t=n\t1:16383", "e1=局\t1:16383", "wt=局|n\t1:16383",
+                            "w=大学\t2:-16383", "t=v\t2:-16383", "w-1=北京\t3:-16383", "ww=北京|大学\t3:-16383",
+                            "tt=ns|v\t3:-16383"})
+    vecModel.push_back(sLine);
+  ScopedTempDir dir;
+  CEntityModel model;
+  std::string sProblem;
+  ASSERT_TRUE(ImportLines(vecModel, model, &sProblem, dir)) << sProblem;
+  CEntityTagger reused(&model);
+  for (int nTrial = 0; nTrial < 400; ++nTrial) {
+    std::vector<std::pair<std::string, std::string>> vecSentence;
+    for (int n = 1 + nTrial % 12; n > 0; --n) vecSentence.emplace_back(pick(vecWords), pick(vecTags));
+    std::vector<std::string> vecGbk;
+    for (const auto& w : vecSentence) vecGbk.push_back(Gbk(w.first));
+    std::vector<EntityToken> vecTokens;
+    for (size_t i = 0; i < vecSentence.size(); ++i)
+      vecTokens.push_back({vecGbk[i].data(), static_cast<int>(vecGbk[i].size()), vecSentence[i].second.c_str()});
+    std::vector<EntitySpan> vecSpans;
+    reused.Find(vecTokens.data(), static_cast<int>(vecTokens.size()), vecSpans);
+    ASSERT_EQ(Show(vecSpans), Show(Find(model, vecSentence))) << "trial " << nTrial;
+  }
+}
+
 TEST(EntityModelTest, TheBinaryFormKeepsEveryWeight) {
   ScopedTempDir dir;
   CEntityModel model;
