@@ -187,6 +187,12 @@ void CEntityTagger::FillMisses(int* pScores) {
         m_trigrams.Store(miss.nKey, aRows);
         break;
       case kMissWord:
+        // The same word may have come earlier in the sentence.
+        if (const auto* pKept = m_words.Lookup(miss.nKey)) {
+          for (int nRole = 0; nRole < kEntityRoles; ++nRole)
+            AddKeptRow(pScores, i + EntityRoleOffset(nRole), pKept->aScores[nRole]);
+          break;
+        }
         for (int nRole = 0; nRole < kEntityRoles; ++nRole) {
           AddFeatures(pHashes, miss.aCounts[nRole], aRows[nRole]);
           pHashes += miss.aCounts[nRole];
@@ -202,10 +208,7 @@ void CEntityTagger::FillMisses(int* pScores) {
         AddFeatures(pHashes + miss.aCounts[0], miss.aCounts[1], aRows[1]);
         AddRow(pScores, i, aRows[0]);
         AddRow(pScores, i - 1, aRows[1]);
-        if (miss.nKind == kMissTagPair)
-          m_bigrams.Store(miss.nKey, aRows);
-        else
-          m_wordPairs.Store(miss.nKey, aRows);
+        if (miss.nKind == kMissTagPair) m_bigrams.Store(miss.nKey, aRows);
         break;
     }
   }
@@ -231,17 +234,13 @@ void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<Ent
     pTokenKeys[i] = EntityTokenKey(pTokens[i]);
     pTagKeys[i] = EntityTagKey(pTokens[i]);
   }
-  // The cache keys of every tag trigram, tag pair and word pair (the pair of
-  // words k - 1 and k at k).
+  // The cache keys of every tag trigram and tag pair (the tags of words k - 1
+  // and k at k).
   m_vecTrigramKeys.resize(static_cast<size_t>(nCount));
   m_vecPairKeys.resize(static_cast<size_t>(nCount) + 1);
-  m_vecWordPairKeys.resize(static_cast<size_t>(nCount) + 1);
   for (int i = 0; i < nCount; ++i)
     m_vecTrigramKeys[i] = Combine(Combine(Combine(kTrigramStart, pTagKeys[i - 1]), pTagKeys[i]), pTagKeys[i + 1]);
-  for (int k = 0; k <= nCount; ++k) {
-    m_vecPairKeys[k] = Combine(Combine(kPairStart, pTagKeys[k - 1]), pTagKeys[k]);
-    m_vecWordPairKeys[k] = Combine(Combine(kPairStart, pTokenKeys[k - 1]), pTokenKeys[k]);
-  }
+  for (int k = 0; k <= nCount; ++k) m_vecPairKeys[k] = Combine(Combine(kPairStart, pTagKeys[k - 1]), pTagKeys[k]);
   // The caches are larger than the processor's nearer caches: each step asks
   // for the entries a few positions ahead before it reads its own. What the
   // caches hold is added at once; the rest waits in the list of misses.
@@ -251,10 +250,7 @@ void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<Ent
       m_trigrams.Prefetch(m_vecTrigramKeys[k]);
       m_words.Prefetch(pTokenKeys[k]);
     }
-    if (k <= nCount) {
-      m_bigrams.Prefetch(m_vecPairKeys[k]);
-      m_wordPairs.Prefetch(m_vecWordPairKeys[k]);
-    }
+    if (k <= nCount) m_bigrams.Prefetch(m_vecPairKeys[k]);
   };
   m_vecMisses.clear();
   m_nMissHashes = 0;
@@ -292,15 +288,12 @@ void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<Ent
       aCounts[1] = n - aCounts[0];
       AddMiss(kMissTagPair, k, m_vecPairKeys[k], aCounts, 2);
     }
-    if (const auto* pKept = m_wordPairs.Lookup(m_vecWordPairKeys[k])) {
-      AddKeptRow(pScores, k, pKept->aScores[0]);
-      AddKeptRow(pScores, k - 1, pKept->aScores[1]);
-    } else {
-      const int n = EntityWordPairFeatures(pTokens, nCount, k, MissRoom(kMaxEntityFeatures));
-      aCounts[0] = n > 0 ? 1 : 0;
-      aCounts[1] = n - aCounts[0];
-      AddMiss(kMissWordPair, k, m_vecWordPairKeys[k], aCounts, 2);
-    }
+    // Most word pairs are no feature at all, and few come back soon: they
+    // are looked up every time, most of them ending in the model's bit table.
+    const int n = EntityWordPairFeatures(pTokens, nCount, k, MissRoom(kMaxEntityFeatures));
+    aCounts[0] = n > 0 ? 1 : 0;
+    aCounts[1] = n - aCounts[0];
+    AddMiss(kMissWordPair, k, 0, aCounts, 2);
   }
   FillMisses(pScores);
   // "<s>" stands at -1 and -2, "</s>" at nCount and nCount + 1.

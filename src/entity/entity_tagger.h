@@ -90,7 +90,7 @@ class CEntityScoreCache {
 
 // The labeller of one worker: its buffers, over a shared model. It keeps the
 // summed weights of the features of recently seen words (by word text and
-// tag, for every role), of word pairs and of tag contexts, so a frequent
+// tag, for every role) and of tag contexts, so a frequent
 // word costs a lookup in a small table instead of a search for each of its
 // features.
 class CEntityTagger {
@@ -125,15 +125,13 @@ class CEntityTagger {
   // 8192 words, the bulk of running text, in one megabyte.
   CEntityScoreCache<kEntityRoles, 8192> m_words;
   // Tag bigrams: the "tt=" row of the later word, the "tn=" row of the
-  // earlier; word pairs likewise ("ww=", "wn="); tag trigrams.
+  // earlier; tag trigrams.
   CEntityScoreCache<2, 4096> m_bigrams;
-  CEntityScoreCache<2, 8192> m_wordPairs;
   CEntityScoreCache<1, 2048> m_trigrams;
   std::vector<uint64_t> m_vecTokenKeys;  // EntityTokenKey, with the edges
   std::vector<uint64_t> m_vecTagKeys;    // EntityTagKey, with the edges
   std::vector<uint64_t> m_vecTrigramKeys;   // cache keys of each word's tag trigram
   std::vector<uint64_t> m_vecPairKeys;      // of the tags of words k - 1 and k
-  std::vector<uint64_t> m_vecWordPairKeys;  // of the words k - 1 and k
   std::vector<Miss> m_vecMisses;
   std::vector<uint64_t> m_vecMissHashes;
   size_t m_nMissHashes = 0;  // used of m_vecMissHashes
