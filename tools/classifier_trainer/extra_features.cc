@@ -172,6 +172,13 @@ bool AddExtraFeatures(const ExtraOptions& options, const std::vector<int>& vecTr
         AddKey(vec, NgramText(vec.data(), 4), &text, pCorpus);
       }
     }
+    if (options.bSkipBigrams) {
+      // The gap is the word mark, so the key differs from every n-gram's.
+      for (size_t i = 0; i + 3 <= vecSymbols.size(); ++i) {
+        const std::vector<uint32_t> vec{vecSymbols[i], kWordMark, vecSymbols[i + 2]};
+        AddKey(vec, NgramText(&vec[0], 1) + "\x01" + NgramText(&vec[2], 1), &text, pCorpus);
+      }
+    }
     if (!vecWords.empty()) {
       const size_t nBefore = text.vecKeys.size();
       if (options.nMatchMinCount > 0) {

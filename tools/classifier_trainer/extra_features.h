@@ -1,5 +1,5 @@
 // Features beyond the library's character 1- to 3-grams, for measuring in
-// cross-validation what they would gain: character 4-grams, the words of a
+// cross-validation what they would gain: character 4-grams, gapped bigrams, the words of a
 // segmentation given beside the title files (unigrams, and bigrams of
 // adjacent words), or the words found by longest match over a word list
 // taken from that segmentation. The library computes none of them, so
@@ -18,6 +18,7 @@ namespace kaveltc {
 
 struct ExtraOptions {
   bool bOrder4 = false;
+  bool bSkipBigrams = false;  // pairs of symbols one apart (a, any, b)
   // Segmented title files (words separated by blanks), line for line the
   // title files; empty: no word features.
   std::vector<std::string> vecWordFiles;
@@ -26,7 +27,7 @@ struct ExtraOptions {
   // segmentation's words of two or more characters found in at least this
   // many of the texts vecTrain.
   int nMatchMinCount = 0;
-  bool Any() const { return bOrder4 || !vecWordFiles.empty(); }
+  bool Any() const { return bOrder4 || bSkipBigrams || !vecWordFiles.empty(); }
 };
 
 // Adds the extra features to every text's keys and to the corpus's names

@@ -6,9 +6,9 @@
 //   kaveltc-train CORPUS_DIR MODEL_OUT [--folds K] [--holdout SHARE] [--seed N]
 //                 [--files A,B,...] [--gbk-table FILE] [--evaluate MODEL]
 //                 [training settings: --alpha --bayes --rate --epochs --runs
-//                  --drop --l2 --min-count --orders MIN-MAX]
+//                  --drop --l2 --ratio --min-count --orders MIN-MAX]
 //                 [features the library does not compute, for cross-validation
-//                  only: --order4 1, --words SEG_A,SEG_B, --word-bigrams 1,
+//                  only: --order4 1, --skip-bigrams 1, --words SEG_A,SEG_B, --word-bigrams 1,
 //                  --match-min-count N, --key-eval 1]
 //
 // A fixed, seeded share of each class of each title file (default 0.1) is
@@ -126,7 +126,9 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--alpha")) vecAlpha = Numbers(sValue);
     else if (!std::strcmp(argv[i], "--drop")) vecDrop = Numbers(sValue);
     else if (!std::strcmp(argv[i], "--l2")) options.nL2 = std::atof(sValue);
+    else if (!std::strcmp(argv[i], "--ratio")) options.nRatio = std::atof(sValue);
     else if (!std::strcmp(argv[i], "--order4")) extra.bOrder4 = std::atoi(sValue) != 0;
+    else if (!std::strcmp(argv[i], "--skip-bigrams")) extra.bSkipBigrams = std::atoi(sValue) != 0;
     else if (!std::strcmp(argv[i], "--words")) extra.vecWordFiles = SplitCommas(sValue);
     else if (!std::strcmp(argv[i], "--word-bigrams")) extra.bWordBigrams = std::atoi(sValue) != 0;
     else if (!std::strcmp(argv[i], "--match-min-count")) extra.nMatchMinCount = std::atoi(sValue);
@@ -267,7 +269,12 @@ int main(int argc, char** argv) {
                 options.nMinOrder, options.nMaxOrder, options.nMinCount, options.nAlpha, options.nBayes,
                 options.nRuns, options.nEpochs, options.nRate, options.nL2, options.nScale,
                 options.nDrop, vecTrain.size(), vecHeldOut.size());
-  if (!TrainAndEvaluate(corpus, vecTrain, vecHeldOut, options, sHeader, &sModel, &eval)) return 1;
+  std::string sFullHeader = sHeader;
+  if (options.nRatio > 0) {
+    sFullHeader += "# The regression saw features scaled by naive Bayes log-count ratios (alpha " +
+                   std::to_string(options.nRatio) + ").\n";
+  }
+  if (!TrainAndEvaluate(corpus, vecTrain, vecHeldOut, options, sFullHeader, &sModel, &eval)) return 1;
   CTopicModel model;
   if (!model.Parse(sModel, "trained model", &sError)) return 1;
   std::printf("model: %zu features\n", model.FeatureCount());

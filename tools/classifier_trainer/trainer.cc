@@ -61,7 +61,8 @@ Indexed IndexFeatures(const Corpus& corpus, const std::vector<int>& vecTrain,
 
 // Softmax regression with AdaGrad; weights are feature-major, C per feature.
 void TrainRegression(const Corpus& corpus, const std::vector<int>& vecTrain, const Indexed& indexed,
-                     const TrainOptions& options, std::vector<float>* pW, std::vector<double>* pB) {
+                     const TrainOptions& options, const std::vector<float>& R,
+                     std::vector<float>* pW, std::vector<double>* pB) {
   const size_t C = corpus.vecClasses.size();
   std::vector<float>& W = *pW;
   std::vector<double>& B = *pB;
@@ -79,7 +80,7 @@ void TrainRegression(const Corpus& corpus, const std::vector<int>& vecTrain, con
       double nMax = -HUGE_VAL;
       for (size_t c = 0; c < C; ++c) {
         z[c] = B[c];
-        for (int f : vec) z[c] += W[f * C + c];
+        for (int f : vec) z[c] += W[f * C + c] * R[f * C + c];
         nMax = std::max(nMax, z[c]);
       }
       double nSum = 0;
@@ -89,7 +90,7 @@ void TrainRegression(const Corpus& corpus, const std::vector<int>& vecTrain, con
         const double g = z[c] / nSum - (static_cast<int>(c) == nGold ? 1.0 : 0.0);
         for (int f : vec) {
           const size_t k = f * C + c;
-          const double d = g + options.nL2 * W[k];
+          const double d = g * R[k] + options.nL2 * W[k];
           G[k] += static_cast<float>(d * d);
           W[k] -= static_cast<float>(options.nRate * d / std::sqrt(G[k]));
         }
@@ -122,6 +123,23 @@ TrainedWeights TrainWeights(const Corpus& corpus, const std::vector<int>& vecTra
       trained.vecTotal[c] += 1;
     }
   }
+  // The scale of each feature and class in the regression: 1, or the log of
+  // the ratio of its smoothed frequencies in the class and in the others.
+  std::vector<float> R(V * C, 1.0f);
+  if (options.nRatio > 0) {
+    std::vector<double> vecIn(C, 0), vecAll(1, 0);
+    for (size_t k = 0; k < V * C; ++k) vecIn[k % C] += vecCount[k] + options.nRatio;
+    for (size_t c = 0; c < C; ++c) vecAll[0] += vecIn[c];
+    for (size_t f = 0; f < V; ++f) {
+      double nRow = 0;
+      for (size_t c = 0; c < C; ++c) nRow += vecCount[f * C + c];
+      for (size_t c = 0; c < C; ++c) {
+        const double p = (vecCount[f * C + c] + options.nRatio) / vecIn[c];
+        const double q = (nRow - vecCount[f * C + c] + options.nRatio) / (vecAll[0] - vecIn[c]);
+        R[f * C + c] = static_cast<float>(std::log(p / q));
+      }
+    }
+  }
   // The regression is averaged over runs in different orders.
   std::vector<float> W;
   std::vector<double> B;
@@ -130,7 +148,7 @@ TrainedWeights TrainWeights(const Corpus& corpus, const std::vector<int>& vecTra
     run.nSeed = options.nSeed + 1000 * static_cast<uint32_t>(r);
     std::vector<float> W1;
     std::vector<double> B1;
-    TrainRegression(corpus, vecTrain, indexed, run, &W1, &B1);
+    TrainRegression(corpus, vecTrain, indexed, run, R, &W1, &B1);
     if (r == 0) {
       W.swap(W1);
       B.swap(B1);
@@ -139,7 +157,7 @@ TrainedWeights TrainWeights(const Corpus& corpus, const std::vector<int>& vecTra
       for (size_t c = 0; c < C; ++c) B[c] += B1[c];
     }
   }
-  for (float& w : W) w /= static_cast<float>(options.nRuns);
+  for (size_t k = 0; k < W.size(); ++k) W[k] = W[k] * R[k] / static_cast<float>(options.nRuns);
   for (double& b : B) b /= options.nRuns;
   trained.W.swap(W);
   trained.B.swap(B);

@@ -25,6 +25,8 @@ struct TrainOptions {
   double nDrop = 0.1;      // stored weights smaller than this are dropped
   double nScale = 1.0;     // every stored number is multiplied by this (calibration)
   double nL2 = 0;          // L2 penalty of the regression, applied where a feature is seen
+  double nRatio = 0;      // > 0: the regression sees each feature scaled, per class, by
+                           // its naive Bayes log-count ratio (this smoothing) against the rest
   int nMinCount = 1;       // n-grams in fewer training texts are left out
   int nMinOrder = 1;       // n-grams of these orders are features
   int nMaxOrder = 3;
