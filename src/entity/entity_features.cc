@@ -63,6 +63,36 @@ Chars CharsOf(Part w) {
   return c;
 }
 
+// The classes of a word's characters with repeats folded, at most
+// kMaxShape of them: H a Chinese character, A a Latin letter, D a digit, M
+// the middle dot of foreign names (·), S anything else; "H·H" is written
+// "HMH", an English name "A".
+const int kMaxShape = 4;
+
+char ClassOf(const char* p, int nBytes) {
+  const unsigned char c = static_cast<unsigned char>(p[0]);
+  if (nBytes == 1) {
+    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') return 'A';
+    return c >= '0' && c <= '9' ? 'D' : 'S';
+  }
+  const unsigned char c2 = static_cast<unsigned char>(p[1]);
+  if (c == 0xA1 && c2 == 0xA4) return 'M';  // GBK ·
+  if (c == 0xA3 && ((c2 >= 0xC1 && c2 <= 0xDA) || (c2 >= 0xE1 && c2 <= 0xFA))) return 'A';
+  if (c == 0xA3 && c2 >= 0xB0 && c2 <= 0xB9) return 'D';
+  return c >= 0xB0 || (c >= 0x81 && c <= 0xA0) || (c >= 0xAA && c2 <= 0xA0) ? 'H' : 'S';
+}
+
+int ShapeOf(Part w, char* pOut) {
+  int n = 0;
+  for (int i = 0; i < w.n && n < kMaxShape;) {
+    const int nBytes = CharBytes(w.p + i, w.n - i);
+    const char c = ClassOf(w.p + i, nBytes);
+    if (n == 0 || pOut[n - 1] != c) pOut[n++] = c;
+    i += nBytes;
+  }
+  return n;
+}
+
 Part LastChar(Part w) {
   const Chars c = CharsOf(w);
   return {w.p + c.nLast, w.n - c.nLast};
@@ -142,6 +172,11 @@ void WordRole(Emitter& e, Part w, Part t, int nRole) {
       }
       const char cLen = static_cast<char>('0' + (c.nCount < kMaxLengthFeature ? c.nCount : kMaxLengthFeature));
       e.Begin("lt=").Add({&cLen, 1}).Add(t).End();
+      // A surname or a place's first character reads differently under
+      // each tag (王 of a word tagged nz or nr is mostly a person's).
+      e.Begin("s1t=").Add({w.p, CharBytes(w.p, w.n)}).Add(t).End();
+      char aShape[kMaxShape];
+      e.Begin("sh=").Add({aShape, ShapeOf(w, aShape)}).End();
       return;
     }
     // The last character of each neighbour: heads such as 局 or 公司 end a name.

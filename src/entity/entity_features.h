@@ -1,5 +1,7 @@
 // The features of a word for the entity labeller: the word, its tag, its
-// neighbours and their tags, its first and last characters, its length.
+// neighbours and their tags, its first and last characters, its length, the
+// classes of its characters (Chinese, Latin, digits, the dot of foreign
+// names).
 //
 // Each feature is a short GBK text, a prefix naming the feature followed by
 // its parts joined with "|" ("w=统计局", "tt=n|n", "e1=局"); bytes below 0x21
@@ -11,8 +13,8 @@
 //
 // Most features depend on one word alone, seen from the word being labelled
 // at a fixed distance (its role): the word itself ("w=", "wt=", affixes,
-// length), the word before ("w-1=", "t-1=", "pe1="), after ("w+1=", "t+1=",
-// "ne1="), two before and two after. The labeller adds them up once per word
+// length, "sh=" its shape), the word before ("w-1=", "t-1=", "pe1="),
+// after ("w+1=", "t+1=", "ne1="), two before and two after. The labeller adds them up once per word
 // text and tag and reuses the sums; the rest (the bias, tag n-grams and word
 // bigrams) are taken per position.
 #ifndef KAVEL_ENTITY_ENTITY_FEATURES_H_

@@ -93,4 +93,29 @@ TEST(EntityFeaturesTest, FeaturesOfOneWordShareTheirLowBits) {
   EXPECT_EQ(key("ww=国家|统计局") & nMask, key("wn=国家|统计局") & nMask);
   EXPECT_NE(key("w=统计局"), key("w-1=统计局"));
 }
+
+// A word's shape names the classes of its characters in order, repeats
+// folded and cut after four: the dot of foreign names, Latin letters and
+// digits in their narrow and full-width forms, characters of the extended
+// GBK rows.
+TEST(EntityFeaturesTest, AWordsShapeFoldsTheClassesOfItsCharacters) {
+  const struct {
+    const char* sWord;  // UTF-8
+    const char* sShape;
+  } kCases[] = {
+      {"王小明", "H"},          {"约翰·史密斯", "HMH"}, {"Adleman", "A"},
+      {"ＩＢＭ公司", "AH"},     {"F-16", "ASD"},        {"１９９８年", "DH"},
+      {"亚当·斯密·Ｊ２", "HMHM"}, {"丄丅", "H"},          {"，", "S"},
+  };
+  for (const auto& c : kCases) {
+    const std::string sWord = Gbk(c.sWord);
+    const EntityToken token = {sWord.data(), static_cast<int>(sWord.size()), "n"};
+    uint64_t aKeys[kMaxEntityFeatures];
+    std::vector<std::string> vecTexts;
+    std::string sScratch;
+    EntityFeatures(&token, 1, 0, aKeys, sScratch, &vecTexts);
+    EXPECT_NE(std::find(vecTexts.begin(), vecTexts.end(), std::string("sh=") + c.sShape), vecTexts.end())
+        << c.sWord;
+  }
+}
 }  // namespace

@@ -15,6 +15,12 @@ the engine's tags alone give (a word tagged nr*, ns* or nt is an entity).
 
 With --model, the given text-form model (GBK) is only measured: nothing is
 trained or written.
+
+The engine's own tables were trained on every newspaper day, the held-out
+ones included, which flatters the figures of those days. With --day-data DIR,
+each held-out day is segmented instead with the data set DIR/DAY/Data, built
+from tables trained without that day (bench/element_eval.py leaves them in
+build/elements).
 """
 import argparse
 import lzma
@@ -71,6 +77,8 @@ def main():
                     help="keep a feature only when two of its label weights differ by this much")
     ap.add_argument("--model", default=None, help="measure this model instead of training one")
     ap.add_argument("--reuse", action="store_true", help="reuse the segmented texts of an earlier run")
+    ap.add_argument("--day-data", default=None,
+                    help="segment each held-out day with DIR/DAY/Data, trained without that day")
     ap.add_argument("--out", default=os.path.join(REPO, "data", "entity", "entity.model.xz"))
     args = ap.parse_args()
     work = args.work or os.path.join(args.build, "ner")
@@ -123,6 +131,12 @@ def main():
 
     for key, (name, idx) in heldout.items():
         items = [(segmented[name][i], sets[name][i][1]) for i in idx]
+        if args.day_data and name == "pd":
+            data_dir = os.path.join(args.day_data, key[len("pd-"):])
+            texts = [sets[name][i][0] for i in idx]
+            own = W.segment(segmenter, data_dir, texts, os.path.join(work, key + ".txt"),
+                            os.path.join(work, key + ".jsonl"))
+            items = [(w, g) for w, (_, g) in zip(own, items)]
         items = [(w, g) for w, g in items if w]
         path = os.path.join(work, key + ".words")
         W.write_words(path, [(w, None) for w, _ in items])

@@ -3,8 +3,11 @@ onto them as labels, and spans read back from labels.
 
 A gold span becomes the words that lie mostly inside it: a word belongs to
 the span holding more than half of its characters. A span that holds no word
-that way (a one-character place inside a two-character word, 中 of 中美) is
-lost to the word-level labeller; prepare.py counts such spans."""
+that way (a one-character place inside a two-character word, 中 of 中美), or
+whose words reach beyond it (the person 邓小平 of the word 邓小平理论), is
+lost to the word-level labeller: its words stay outside any entity, since
+labelling them would only teach the labeller spans that can never be
+right. project() counts such spans."""
 
 import json
 import subprocess
@@ -60,7 +63,8 @@ def project(words, spans):
     lost = 0
     for k, (s, e, kind) in enumerate(spans):
         idx = [i for i in range(len(words)) if owner[i] == k]
-        if not idx or idx != list(range(idx[0], idx[-1] + 1)):
+        if (not idx or idx != list(range(idx[0], idx[-1] + 1))
+                or words[idx[0]][0] != s or words[idx[-1]][1] != e):
             lost += 1
             for i in idx:
                 owner[i] = -1
