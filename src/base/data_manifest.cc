@@ -1,7 +1,11 @@
 #include "base/data_manifest.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -134,18 +138,42 @@ bool WriteEntries(const std::string& sDataDir, const Entries& entries) {
 }  // namespace
 
 bool FileSizeAndChecksum(const std::string& sPath, uint64_t* pnSize, uint64_t* pnSum) {
-  FILE* fp = fopen(sPath.c_str(), "rb");
-  if (fp == nullptr) return false;
-  std::string sBuffer(kChunk, '\0');
-  Checksum sum;
-  size_t nRead;
-  while ((nRead = fread(&sBuffer[0], 1, kChunk, fp)) > 0)
-    sum.Add(reinterpret_cast<const unsigned char*>(sBuffer.data()), nRead);
-  const bool bOk = !ferror(fp);
-  fclose(fp);
-  if (!bOk) return false;
+  const int fd = open(sPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
   struct stat info;
-  if (stat(sPath.c_str(), &info) != 0) return false;
+  if (fstat(fd, &info) != 0) {
+    close(fd);
+    return false;
+  }
+  Checksum sum;
+  bool bOk = true;
+  const size_t nSize = static_cast<size_t>(info.st_size);
+  // The pages are read where the page cache holds them (the loader has just
+  // read the file): no copy, and one call maps them all.
+  void* pMap = S_ISREG(info.st_mode) && nSize > 0
+                   ? mmap(nullptr, nSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0)
+                   : MAP_FAILED;
+  if (pMap != MAP_FAILED) {
+    sum.Add(static_cast<const unsigned char*>(pMap), nSize);
+    munmap(pMap, nSize);
+  } else {
+    // Whole chunks but the last, so the lanes see the bytes as above.
+    std::string sBuffer(kChunk, '\0');
+    size_t nFilled = 0;
+    while (bOk) {
+      const ssize_t nRead = read(fd, &sBuffer[nFilled], kChunk - nFilled);
+      if (nRead < 0 && errno == EINTR) continue;
+      bOk = nRead >= 0;
+      nFilled += nRead > 0 ? static_cast<size_t>(nRead) : 0;
+      if (nRead <= 0 || nFilled == kChunk) {
+        sum.Add(reinterpret_cast<const unsigned char*>(sBuffer.data()), nFilled);
+        nFilled = 0;
+      }
+      if (nRead == 0) break;
+    }
+  }
+  close(fd);
+  if (!bOk) return false;
   *pnSize = static_cast<uint64_t>(info.st_size);
   *pnSum = sum.Value();
   return true;
@@ -167,16 +195,23 @@ bool WriteManifest(const std::string& sDataDir, const std::vector<std::string>& 
   return false;
 }
 
-std::string ManifestProblem(const std::string& sDataDir, const std::string& sPath) {
+namespace {
+// What the manifest of sDataDir records for sPath; false when it lists no
+// such file or there is no manifest.
+bool ExpectedEntry(const std::string& sDataDir, const std::string& sPath, Entry* pEntry) {
   const std::string sName = RelativeName(sDataDir, sPath);
+  std::lock_guard<std::mutex> lock(g_hManifest);
+  if (sName.empty() || !CurrentEntries(sDataDir)) return false;
+  const auto found = g_cached.entries.find(sName);
+  if (found == g_cached.entries.end()) return false;
+  *pEntry = found->second;
+  return true;
+}
+}  // namespace
+
+std::string ManifestProblem(const std::string& sDataDir, const std::string& sPath) {
   Entry expected;
-  {
-    std::lock_guard<std::mutex> lock(g_hManifest);
-    if (sName.empty() || !CurrentEntries(sDataDir)) return "";
-    const auto found = g_cached.entries.find(sName);
-    if (found == g_cached.entries.end()) return "";
-    expected = found->second;
-  }
+  if (!ExpectedEntry(sDataDir, sPath, &expected)) return "";
   Entry actual;
   if (!FileSizeAndChecksum(sPath, &actual.nSize, &actual.nSum)) return "";  // the loader says why
   if (actual.nSize != expected.nSize)
@@ -184,6 +219,13 @@ std::string ManifestProblem(const std::string& sDataDir, const std::string& sPat
            std::to_string(expected.nSize);
   if (actual.nSum != expected.nSum) return "damaged: its checksum differs from the data set's manifest";
   return "";
+}
+
+bool ManifestVouchesFor(const std::string& sDataDir, const std::string& sPath) {
+  Entry expected, actual;
+  return ExpectedEntry(sDataDir, sPath, &expected) &&
+         FileSizeAndChecksum(sPath, &actual.nSize, &actual.nSum) &&
+         actual.nSize == expected.nSize && actual.nSum == expected.nSum;
 }
 
 bool ManifestLists(const std::string& sDataDir, const std::string& sPath) {

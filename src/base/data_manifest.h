@@ -28,6 +28,10 @@ bool WriteManifest(const std::string& sDataDir, const std::vector<std::string>& 
 // empty when it matches, is not listed, or there is no manifest.
 std::string ManifestProblem(const std::string& sDataDir, const std::string& sPath);
 
+// True when sDataDir's manifest lists sPath, a file of it, and the file
+// there has the size and checksum it records.
+bool ManifestVouchesFor(const std::string& sDataDir, const std::string& sPath);
+
 // True when sDataDir has a manifest that lists sPath, a file of it.
 bool ManifestLists(const std::string& sDataDir, const std::string& sPath);
 

@@ -20,7 +20,7 @@ CKeyWordFinder* CMainSystem::ParseDoc(const char* sText, const char* sUserDefPos
                                       bool bSummaryNeeded, unsigned int nFuncRequired) {
   std::unique_ptr<CKeyWordFinder> pDoc(new CKeyWordFinder(g_pUnigram, sUserDefPos, nFuncRequired));
   Scan(sText, pDoc.get(), false, true, nFuncRequired != 0);
-  if ((nFuncRequired & (FUNC_LOCATION | FUNC_ORGANIZATION)) && m_pEntityTagger != nullptr &&
+  if ((nFuncRequired & (FUNC_LOCATION | FUNC_ORGANIZATION)) && EntityTagger() != nullptr &&
       m_pScanGBK != nullptr) {
     int nCount = 0;
     const result_t* pRecords = GetResult(&nCount);

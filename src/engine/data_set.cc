@@ -208,10 +208,16 @@ bool LoadDataSet(const DataSetOptions& options) {
   // Entities are optional: without the model none are found. A model that
   // is there but damaged, or missing from a data set whose manifest lists
   // it, stops the start like any other file.
+  // A model the manifest vouches for is read at the first call that finds
+  // entities, so that a start without them does not pay for it.
   const std::string sEntityModel = DataFile("entity.model");
   const bool bEntitiesRequired =
       access(sEntityModel.c_str(), F_OK) == 0 || ManifestLists(g_sDataPath, sEntityModel);
-  if (g_bPOSTagger &&
+  DeferEntityModel("");
+  if (g_bPOSTagger && ManifestVouchesFor(g_sDataPath, sEntityModel)) {
+    Destroy(g_pEntityModel);
+    DeferEntityModel(sEntityModel);
+  } else if (g_bPOSTagger &&
       !LoadRow(g_pEntityModel, sEntityModel, bEntitiesRequired ? kFatal : kOptionalErr,
                kCannotOpen, [](const std::string& p) -> CEntityModel* {
                  std::unique_ptr<CEntityModel> pModel(new CEntityModel());
@@ -262,6 +268,7 @@ bool LookUpSpecialIds() {
 }
 
 void ReleaseDataSet() {
+  DeferEntityModel("");
   Destroy(g_pEntityModel);
   Destroy(g_pCharset);
   Destroy(g_pCoreDict);

@@ -1,17 +1,26 @@
 #include "entity/entity_model.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "base/binary_io.h"
+#include "base/log.h"
 #include "entity/entity_features.h"
 
 CEntityModel* g_pEntityModel = nullptr;
 
 namespace {
+// The deferred model's path; g_bDeferred is set while it waits, and its
+// clearing (release) publishes g_pEntityModel to the readers (acquire).
+std::mutex g_hDeferred;
+std::string g_sDeferredPath;
+std::atomic<bool> g_bDeferred{false};
+
 const char kPairsKey[] = "@pairs";
 
 int Clamp(long long n) {
@@ -23,6 +32,31 @@ bool Fail(std::string* pProblem, const std::string& sWhy) {
   return false;
 }
 }  // namespace
+
+void DeferEntityModel(const std::string& sPath) {
+  std::lock_guard<std::mutex> lock(g_hDeferred);
+  g_sDeferredPath = sPath;
+  g_bDeferred.store(!sPath.empty(), std::memory_order_release);
+}
+
+CEntityModel* CurrentEntityModel() {
+  if (!g_bDeferred.load(std::memory_order_acquire)) return g_pEntityModel;
+  std::lock_guard<std::mutex> lock(g_hDeferred);
+  if (g_bDeferred.load(std::memory_order_relaxed)) {
+    CEntityModel* pModel = new CEntityModel();
+    std::string sProblem;
+    if (!pModel->Load(g_sDeferredPath.c_str(), &sProblem)) {
+      WriteError("Cannot open file " + g_sDeferredPath + ": " + sProblem);
+      delete pModel;
+      pModel = nullptr;
+    }
+    delete g_pEntityModel;
+    g_pEntityModel = pModel;
+    g_sDeferredPath.clear();
+    g_bDeferred.store(false, std::memory_order_release);
+  }
+  return g_pEntityModel;
+}
 
 const char* EntityTypeName(int nType) {
   static const char* const kNames[kEntityTypes] = {"PER", "LOC", "ORG"};

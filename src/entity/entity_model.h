@@ -104,7 +104,17 @@ class CEntityModel {
 };
 
 // The model of the loaded data set ("entity.model"); null when the data set
-// has none or tagging is off, and then no entities are found.
+// has none or tagging is off, and then no entities are found. A start-up
+// that checked the file against the data set's manifest may leave it to be
+// read at the first call that finds entities (DeferEntityModel): callers
+// take it from CurrentEntityModel.
 extern CEntityModel* g_pEntityModel;
+
+// Reads sPath into g_pEntityModel on the first CurrentEntityModel call; an
+// empty path drops a deferral not yet carried out.
+void DeferEntityModel(const std::string& sPath);
+// g_pEntityModel, read first if it was deferred (a file that then fails to
+// load is logged and leaves it null). Safe on many threads at once.
+CEntityModel* CurrentEntityModel();
 
 #endif  // KAVEL_ENTITY_ENTITY_MODEL_H_

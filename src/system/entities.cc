@@ -14,10 +14,19 @@ const int kOrganisationType = 2;
 const char kSymbolTag[] = "xx";
 }  // namespace
 
+CEntityTagger* CMainSystem::EntityTagger() {
+  if (!m_bEntityTaggerMade) {
+    m_bEntityTaggerMade = true;
+    CEntityModel* pModel = m_pTagger != nullptr ? CurrentEntityModel() : nullptr;
+    if (pModel != nullptr) m_pEntityTagger = new CEntityTagger(pModel);
+  }
+  return m_pEntityTagger;
+}
+
 void CMainSystem::FindEntities(const char* sGBK, const result_t* pRecords, int nCount,
                                std::vector<EntitySpan>& vecSpans) {
   vecSpans.clear();
-  if (m_pEntityTagger == nullptr || sGBK == nullptr || pRecords == nullptr || nCount <= 0) return;
+  if (sGBK == nullptr || pRecords == nullptr || nCount <= 0 || EntityTagger() == nullptr) return;
   const int nTextLen = static_cast<int>(strlen(sGBK));
   m_vecEntityTokens.resize(static_cast<size_t>(nCount));
   for (int k = 0; k < nCount; ++k) {
@@ -42,7 +51,7 @@ void CMainSystem::FindEntities(const char* sGBK, const result_t* pRecords, int n
 }
 
 bool CMainSystem::MergeEntities(const char* sLine, bool bPOStagged, bool bUserDict) {
-  if (m_pEntityTagger == nullptr || m_vecResult.empty()) return false;
+  if (m_vecResult.empty() || EntityTagger() == nullptr) return false;
   std::vector<EntitySpan> vecSpans;
   FindEntities(sLine, m_vecResult.data(), static_cast<int>(m_vecResult.size()), vecSpans);
   bool bMerged = false;

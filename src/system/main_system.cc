@@ -36,7 +36,6 @@ CMainSystem::CMainSystem() {
   if (g_bNERPerson && g_pPersonRole != nullptr && g_pPersonContext != nullptr)
     m_pPERTagger = new CHMMTagger(g_pPersonRole, g_pPersonContext, dItems, kDefaultRole);
   m_pEnglishParser = new CEnglish();
-  if (g_pEntityModel != nullptr && m_pTagger != nullptr) m_pEntityTagger = new CEntityTagger(g_pEntityModel);
   m_pKeyWordFinder = new CKeyWordFinder(g_pUnigram, nullptr, FUNC_KEYWORD);
   if (g_pCoreDict != nullptr) m_nStandInHandle = g_pCoreDict->Find(kGbkStandIn);
   m_sResult.reserve(kResultCapacity);

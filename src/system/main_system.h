@@ -239,7 +239,11 @@ class CMainSystem {
   // Fixed tag of every tag id the tagger may give (tag_base.h).
   unsigned char m_aBaseTag[256] = {};
   CEnglish* m_pEnglishParser = nullptr;
-  CEntityTagger* m_pEntityTagger = nullptr;  // null without an entity model
+  // The entity labeller, made at the first call that finds entities (the
+  // model is read then when start-up deferred it); null without a model.
+  CEntityTagger* EntityTagger();
+  CEntityTagger* m_pEntityTagger = nullptr;
+  bool m_bEntityTaggerMade = false;
   bool m_bEntityOutput = false;
   std::vector<EntitySpan> m_vecEntities;
   std::vector<EntityToken> m_vecEntityTokens;

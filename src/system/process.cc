@@ -70,7 +70,7 @@ int CMainSystem::ProcessA(const char* sLineOrig, std::string& sLineTrans, bool b
     if (sLineOrig == nullptr || sLineOrig[0] == 0) return 0;
     const bool bConverted = ToGBK(sLineOrig, sLineTrans);
     const char* sText = bConverted ? sLineTrans.c_str() : sLineOrig;
-    const bool bEntities = m_bEntityOutput && m_pEntityTagger != nullptr;
+    const bool bEntities = m_bEntityOutput && EntityTagger() != nullptr;
     m_vecEntities.clear();
     ProcessAtomEx(sText, bPOStagged || bEntities, bUserDict, false);
     int nCount = 0;

@@ -167,6 +167,24 @@ TEST_F(StartUpTest, MissingEntityModelLeavesEntitiesOut) {
   KAVEL_Exit();
 }
 
+// A model that the manifest vouches for is read at its first use; one the
+// manifest does not list is read (and checked) at the start.
+TEST_F(StartUpTest, EntityModelIsReadAtFirstUseOnlyWhenTheManifestVouchesForIt) {
+  WriteConfig("<TagSet>KAVEL.map</TagSet><Tagger>on</Tagger>");
+  if (!LinkRealData()) GTEST_SKIP() << "data set not built";
+  for (const bool bListed : {true, false}) {
+    SCOPED_TRACE(bListed);
+    std::string sError;
+    ASSERT_TRUE(WriteManifest(m_sData, {bListed ? "entity.model" : "CoreDict.unig"}, &sError)) << sError;
+    ASSERT_EQ(KAVEL_Init(m_sRoot.c_str(), 0, nullptr), 1) << KAVEL_GetLastErrorMsg();
+    EXPECT_EQ(g_pEntityModel == nullptr, bListed);
+    EXPECT_NE(CurrentEntityModel(), nullptr);
+    EXPECT_EQ(CurrentEntityModel(), g_pEntityModel);
+    KAVEL_Exit();
+    EXPECT_EQ(CurrentEntityModel(), nullptr);
+  }
+}
+
 TEST_F(StartUpTest, CoreDictionaryWithoutClassTokenIsDestroyed) {
   WriteConfig("<Tagger>off</Tagger><Person>off</Person>");
   if (!LinkRealData("|CoreDict.pdat|")) GTEST_SKIP() << "data set not built";
