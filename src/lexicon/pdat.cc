@@ -65,8 +65,8 @@ bool CPDAT::AddWordInit() {
   m_word_trie->nodes.clear();
   m_word_trie->nodes.emplace_back();
   m_word_trie->wide.clear();
-  if (m_freq.size() != static_cast<size_t>(kCodeCount)) m_freq.assign(kCodeCount, 0);
   std::fill(m_freq.begin(), m_freq.end(), 0);
+  m_bCounting = true;
   m_nItemCount = 0;
   m_bWordAddCompleted = false;
   return true;
@@ -173,7 +173,7 @@ int CPDAT::BuildTRIE(const char* sWord, int nHandle, bool bStat, bool bSearch) {
     }
   }
   // A loaded dictionary keeps no build counts until words are added again.
-  if (m_freq.empty() && !bSearch) m_freq.assign(kCodeCount, 0);
+  if (m_freq.empty() && (m_bCounting || !bSearch)) m_freq.assign(kCodeCount, 0);
   const bool bCount = !m_freq.empty();
   int nNode = 0;
   for (int i = 0; i < nLen;) {

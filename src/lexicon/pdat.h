@@ -243,6 +243,10 @@ class CPDAT {
   std::vector<int> m_charset;     // 65536 character ids
   int m_charsetSize = 0;
   std::vector<int> m_freq;        // 65536 counts while building; empty once loaded
+  // Every character is counted since AddWordInit, searches too; m_freq is
+  // made (zeros) at the first count, so a dictionary that is only loaded
+  // never allocates it.
+  bool m_bCounting = true;
   int m_LowerChar = 0x10000;
   int m_UpperChar = 0;
   std::vector<_stTermFreq> m_vecTermFreq;

@@ -88,6 +88,7 @@ bool CPDAT::Load(const char* sFilename) {
   m_pData.swap(vecCells);
   // The build counts serve only words added later; they are made again then.
   std::vector<int>().swap(m_freq);
+  m_bCounting = false;
   m_nLength = static_cast<int>(m_pData.size());
   m_nLowerBound = nLowerBound;
   m_nItemCount = nItemCount;

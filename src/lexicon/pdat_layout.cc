@@ -95,6 +95,7 @@ bool CPDAT::AddWordComplete() {
   std::vector<int>().swap(m_vecFreeNext);
   std::vector<uint64_t>().swap(m_vecFreeBits);
   std::vector<int>().swap(m_freq);
+  m_bCounting = false;
   m_bWordAddCompleted = true;
   return true;
 }

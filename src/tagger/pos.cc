@@ -1,5 +1,6 @@
 #include "tagger/pos.h"
 
+#include <cstddef>
 #include <cstring>
 #include <unordered_set>
 
@@ -17,13 +18,11 @@ bool CPOS::Load(const char* sFilename) {
   if (nSize < 0 || nBound < 0) return false;
   if (reader.Remaining() != 8 * (static_cast<uint64_t>(nSize) + static_cast<uint64_t>(nBound))) return false;
 
-  std::vector<unsigned char> vecRaw(8 * static_cast<size_t>(nSize));
-  if (!reader.ReadArray(vecRaw.data(), 8, nSize)) return false;
+  // A record is a POS_info as it lies in memory: read in place.
+  static_assert(sizeof(POS_info) == 8 && offsetof(POS_info, freq) == 4,
+                "a record is the tag id, 3 bytes, then the frequency");
   std::vector<POS_info> vecData(nSize);
-  for (int i = 0; i < nSize; ++i) {
-    vecData[i].POS_id = vecRaw[8 * i];
-    memcpy(&vecData[i].freq, &vecRaw[8 * i + 4], 4);
-  }
+  if (!reader.ReadArray(vecData.data(), 8, nSize)) return false;
   std::vector<index_t> vecIndex(nBound);
   static_assert(sizeof(index_t) == 8, "index_t is two 32-bit fields");
   if (!reader.ReadArray(vecIndex.data(), sizeof(index_t), nBound)) return false;
