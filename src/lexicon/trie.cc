@@ -46,16 +46,19 @@ void CTrie::Clear() {
   memset(m_sCurPos, 0, sizeof(m_sCurPos));
   m_vecRootChild.clear();
   m_iRootTail = -1;
+  memset(m_aFirstChars, 0, sizeof(m_aFirstChars));
 }
 
 void CTrie::IndexRoot() {
   m_vecRootChild.clear();
   m_iRootTail = -1;
+  memset(m_aFirstChars, 0, sizeof(m_aFirstChars));
   if (m_iHeadIndex < 0) return;
   int nCount = 0;
   for (int i = m_pDynamicArry->At(m_iHeadIndex).children; i != -1;
        i = m_pDynamicArry->At(i).nextNode) {
     ++nCount;
+    NoteFirstChar(m_pDynamicArry->At(i).node);
   }
   if (nCount < kRootIndexMin) return;
   m_vecRootChild.assign(kCodeCount, -1);
@@ -162,6 +165,7 @@ int CTrie::BuildTRIE(const char* sWord, size_t nLen, const char* sPos) {
       }
       m_pDynamicArry->At(iCur).child_count++;
       if (iCur == m_iHeadIndex) {
+        NoteFirstChar(nCode);
         if (bIndexed) {
           if (nCode < kCodeCount) m_vecRootChild[nCode] = iChild;
           m_iRootTail = iChild;

@@ -17,6 +17,7 @@
 #ifndef KAVEL_LEXICON_TRIE_H_
 #define KAVEL_LEXICON_TRIE_H_
 
+#include <cstdint>
 #include <vector>
 
 #include "lexicon/dynamic_array.h"
@@ -59,6 +60,19 @@ class CTrie {
   // terminated; empty when nothing matched) and the object is not changed, so
   // any number of threads may call it while nothing modifies the trie.
   int GetMaxWord(const char* sLine, int* rtnHandle, char* sPos, int nPosSize) const;
+  // False when no word starts with the first character of sLine, so that
+  // GetMaxWord would match nothing: a test far cheaper than the walk for
+  // callers that try every word of a text against a small dictionary.
+  bool MayStartWith(const char* sLine) const {
+    if (sLine == nullptr) return true;
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(sLine);
+    unsigned int nCode = s[0];  // as GetMaxWord reads it
+    if (s[0] >= 0x80 && s[1] != 0)
+      nCode = s[0] * 256u + s[1];
+    else if (s[0] >= 'A' && s[0] <= 'Z')
+      nCode += 0x20u;
+    return (m_aFirstChars[nCode >> 6] >> (nCode & 63)) & 1;
+  }
   // Count of the word with its handle in nHandle and its POS kept for GetPos;
   // -1 with nHandle 0 when it is not a word.
   int GetFreq(const char* sWord, int& nHandle);
@@ -91,6 +105,9 @@ class CTrie {
   static const int kRootIndexMin = 64;
   static const unsigned int kCodeCount = 65536;
 
+  void NoteFirstChar(unsigned int nCode) {
+    if (nCode < kCodeCount) m_aFirstChars[nCode >> 6] |= uint64_t{1} << (nCode & 63);
+  }
   // Child of iParent with character code nCode, or -1.
   int FindChild(int iParent, unsigned int nCode) const;
   // Node reached by walking the nLen bytes of sWord from the root, or -1.
@@ -114,6 +131,9 @@ class CTrie {
   // that a large dictionary does not scan thousands of first characters per
   // lookup. Empty while the root's list is short.
   std::vector<int> m_vecRootChild;
+  // A bit for the code of every child of the root, set when the child is
+  // made (words deleted later leave theirs set).
+  uint64_t m_aFirstChars[kCodeCount / 64] = {};
   int m_iRootTail;
 };
 

@@ -72,7 +72,7 @@ int CMainSystem::MatchDictWord(const char* pLine, word_t* pWords, int nWordCount
   int nUserHandle = -1;
   char sUserPOS[40] = {0};
   const CTrie* pUserDict = g_pUserDict;
-  if (pUserDict != nullptr)
+  if (pUserDict != nullptr && pUserDict->MayStartWith(pLine + word.start))
     nUser = pUserDict->GetMaxWord(pLine + word.start, &nUserHandle, sUserPOS, sizeof(sUserPOS));
   if (nUser < 0) nUser = 0;
   if (nUser == nWordLen && bProtected) nUser = 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -164,6 +165,52 @@ TEST(TrieMaxWordTest, LongestStoredPrefixWithItsPos) {
     EXPECT_EQ(nOwnHandle, c.nHandle);
     EXPECT_STREQ(sOwnPos, c.sPos != nullptr ? c.sPos : "");
   }
+}
+
+// MayStartWith may say yes for nothing, but never no where GetMaxWord finds
+// a word: over seeded random texts, on tries with few and with many first
+// characters (the root code table), after deletions and after Save/Load.
+TEST_F(TrieTest, MayStartWithNeverRulesOutAMatch) {
+  const std::vector<std::string> vecUnits = {kZhong, kGuo, kRen, kMin, kHua, "A", "b", "Q", "q",
+                                             "7", "\xB9", " "};
+  std::mt19937 random(21);
+  auto RandomText = [&](int nMaxUnits) {
+    std::string s;
+    for (int n = 1 + static_cast<int>(random() % nMaxUnits); n > 0; --n)
+      s += vecUnits[random() % vecUnits.size()];
+    return s;
+  };
+  for (const int nWords : {3, 400}) {
+    SCOPED_TRACE(nWords);
+    CTrie trie;
+    std::vector<std::string> vecWords;
+    for (int k = 0; k < nWords; ++k) {
+      // Many words need many first characters: two-byte codes beyond the units.
+      std::string sWord = k < 3 ? RandomText(3)
+                                : std::string(1, static_cast<char>(0xB0 + k % 40)) +
+                                      static_cast<char>(0xA1 + k / 40) + RandomText(2);
+      trie.AddTrie(sWord.c_str(), true);
+      vecWords.push_back(sWord);
+    }
+    trie.DelTrie(vecWords[0].c_str());
+    ASSERT_TRUE(trie.Save(Path("first.pdat").c_str()));
+    CTrie loaded;
+    ASSERT_TRUE(loaded.Load(Path("first.pdat").c_str()));
+    for (const CTrie* pTrie : {&trie, &loaded}) {
+      for (const std::string& sWord : vecWords) EXPECT_TRUE(pTrie->MayStartWith(sWord.c_str()));
+      int nRuledOut = 0;
+      for (int k = 0; k < 3000; ++k) {
+        const std::string sText = RandomText(6);
+        if (pTrie->MayStartWith(sText.c_str())) continue;
+        ++nRuledOut;
+        int nHandle;
+        char sPos[40];
+        EXPECT_LE(pTrie->GetMaxWord(sText.c_str(), &nHandle, sPos, sizeof(sPos)), 0) << sText;
+      }
+      EXPECT_GT(nRuledOut, 0);
+    }
+  }
+  EXPECT_FALSE(CTrie().MayStartWith(kZhong));
 }
 
 TEST_F(TrieTest, SaveWritesTheDocumentedLayout) {
