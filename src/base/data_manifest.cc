@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -156,23 +155,21 @@ bool FileSizeAndChecksum(const std::string& sPath, uint64_t* pnSize, uint64_t* p
   if (pMap != MAP_FAILED) {
     sum.Add(static_cast<const unsigned char*>(pMap), nSize);
     munmap(pMap, nSize);
+    close(fd);
   } else {
-    // Whole chunks but the last, so the lanes see the bytes as above.
-    std::string sBuffer(kChunk, '\0');
-    size_t nFilled = 0;
-    while (bOk) {
-      const ssize_t nRead = read(fd, &sBuffer[nFilled], kChunk - nFilled);
-      if (nRead < 0 && errno == EINTR) continue;
-      bOk = nRead >= 0;
-      nFilled += nRead > 0 ? static_cast<size_t>(nRead) : 0;
-      if (nRead <= 0 || nFilled == kChunk) {
-        sum.Add(reinterpret_cast<const unsigned char*>(sBuffer.data()), nFilled);
-        nFilled = 0;
-      }
-      if (nRead == 0) break;
+    // Read in whole chunks but the last, so the lanes see the bytes as above.
+    FILE* fp = fdopen(fd, "rb");
+    if (fp == nullptr) {
+      close(fd);
+      return false;
     }
+    std::string sBuffer(kChunk, '\0');
+    size_t nRead;
+    while ((nRead = fread(&sBuffer[0], 1, kChunk, fp)) > 0)
+      sum.Add(reinterpret_cast<const unsigned char*>(sBuffer.data()), nRead);
+    bOk = !ferror(fp);
+    fclose(fp);
   }
-  close(fd);
   if (!bOk) return false;
   *pnSize = static_cast<uint64_t>(info.st_size);
   *pnSum = sum.Value();

@@ -162,6 +162,13 @@ void CEntityTagger::AddMiss(int nKind, int nPos, uint64_t nKey, const int* pCoun
   m_vecMisses.push_back(miss);
 }
 
+// A pair's features: the later word's (at most one), then the earlier
+// word's.
+void CEntityTagger::AddPairMiss(int nKind, int nPos, uint64_t nKey, int nHashes) {
+  const int aCounts[2] = {nHashes > 0 ? 1 : 0, nHashes > 0 ? nHashes - 1 : 0};
+  AddMiss(nKind, nPos, nKey, aCounts, 2);
+}
+
 namespace {
 void AddRow(int* pScores, int k, const int* pWeights) {
   int* pRow = pScores + static_cast<ptrdiff_t>(k) * kEntityLabels;
@@ -283,17 +290,12 @@ void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<Ent
       AddKeptRow(pScores, k, pKept->aScores[0]);
       AddKeptRow(pScores, k - 1, pKept->aScores[1]);
     } else {
-      const int n = EntityBigramFeatures(pTokens, nCount, k, MissRoom(kMaxEntityFeatures));
-      aCounts[0] = n > 0 ? 1 : 0;
-      aCounts[1] = n - aCounts[0];
-      AddMiss(kMissTagPair, k, m_vecPairKeys[k], aCounts, 2);
+      AddPairMiss(kMissTagPair, k, m_vecPairKeys[k],
+                  EntityBigramFeatures(pTokens, nCount, k, MissRoom(kMaxEntityFeatures)));
     }
     // Most word pairs are no feature at all, and few come back soon: they
     // are looked up every time, most of them ending in the model's bit table.
-    const int n = EntityWordPairFeatures(pTokens, nCount, k, MissRoom(kMaxEntityFeatures));
-    aCounts[0] = n > 0 ? 1 : 0;
-    aCounts[1] = n - aCounts[0];
-    AddMiss(kMissWordPair, k, 0, aCounts, 2);
+    AddPairMiss(kMissWordPair, k, 0, EntityWordPairFeatures(pTokens, nCount, k, MissRoom(kMaxEntityFeatures)));
   }
   FillMisses(pScores);
   // "<s>" stands at -1 and -2, "</s>" at nCount and nCount + 1.

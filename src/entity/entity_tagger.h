@@ -116,6 +116,7 @@ class CEntityTagger {
   };
   uint64_t* MissRoom(int nKeys);
   void AddMiss(int nKind, int nPos, uint64_t nKey, const int* pCounts, int nRows);
+  void AddPairMiss(int nKind, int nPos, uint64_t nKey, int nHashes);
   void FillMisses(int* pScores);
 
   const CEntityModel* m_pModel;
