@@ -11,7 +11,9 @@ constexpr size_t kKeyBatch = 4096;
 }  // namespace
 
 CDocumentScorer::CDocumentScorer(const CTopicModel& model)
-    : m_model(model), m_vecSeen(model.FeatureCount(), 0), m_vecScore(model.ClassCount(), 0.0) {
+    : m_model(model),
+      m_vecSeen(model.FeatureCount(), 0),
+      m_vecScore((model.Normalised() ? 2 : 1) * model.ClassCount(), 0.0) {
   m_vecKeys.reserve(kKeyBatch + 3 * kMaxOrder);
   m_vecFound.reserve(kKeyBatch + 3 * kMaxOrder);
 }
@@ -22,6 +24,7 @@ void CDocumentScorer::Begin() {
     m_nDocument = 1;
   }
   m_nKnown = 0;
+  m_nSquares = 0;
   std::fill(m_vecScore.begin(), m_vecScore.end(), 0.0);
   m_vecKeys.clear();
   m_extractor.Begin(&m_vecKeys);
@@ -48,10 +51,12 @@ void CDocumentScorer::Take() {
     m_model.PrefetchFeature(f);
     m_vecFound.push_back(f);
   }
+  const bool bNormalised = m_model.Normalised();
   for (int32_t f : m_vecFound) {
     if (m_vecSeen[f] == m_nDocument) continue;
     m_vecSeen[f] = m_nDocument;
     ++m_nKnown;
+    if (bNormalised) m_nSquares += m_model.SquaredIdf(f);
     for (uint32_t k = m_model.Begin(f); k < m_model.End(f); ++k) {
       m_vecScore[m_model.ClassAt(k)] += m_model.WeightAt(k);
     }
@@ -65,10 +70,14 @@ bool CDocumentScorer::End(std::vector<double>* pProb) {
   if (m_extractor.Symbols() == 0) return false;
   const int nClasses = m_model.ClassCount();
   pProb->resize(nClasses);
+  // The normalised part's sums, divided by the document's idf norm (none
+  // when no feature is known).
+  const double nNorm = m_nSquares > 0 ? 1.0 / std::sqrt(m_nSquares) : 0.0;
   double nMax = -HUGE_VAL;
   for (int c = 0; c < nClasses; ++c) {
-    const double s = m_model.Bias()[c] + static_cast<double>(m_nKnown) * m_model.FeatureBias()[c] +
-                     m_vecScore[c];
+    double s = m_model.Bias()[c] + static_cast<double>(m_nKnown) * m_model.FeatureBias()[c] +
+               m_vecScore[c];
+    if (m_model.Normalised()) s += m_vecScore[nClasses + c] * nNorm;
     (*pProb)[c] = s;
     nMax = std::max(nMax, s);
   }

@@ -37,6 +37,8 @@ class CDocumentScorer {
   std::vector<uint32_t> m_vecSeen;
   uint32_t m_nDocument = 0;
   size_t m_nKnown = 0;
+  double m_nSquares = 0;  // sum of idf^2 of the known features
+  // Per class the sum of w, then (normalised models) per class the sum of v.
   std::vector<double> m_vecScore;
 };
 

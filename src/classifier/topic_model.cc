@@ -100,6 +100,7 @@ void CTopicModel::Clear() {
   m_vecStart.clear();
   m_vecClass.clear();
   m_vecWeight.clear();
+  m_vecIdf2.clear();
   m_vecSlots.clear();
 }
 
@@ -137,9 +138,22 @@ bool CTopicModel::Parse(const std::string& sText, const std::string& sName, std:
   std::vector<uint32_t> vecSymbols;
   size_t nPos = 0;
   std::string sLine;
+  int nFormat = 0;  // 0 until a record other than the format is read
   while (NextTableLine(sText, &nPos, &nLine, &sLine)) {
     const size_t nTab = sLine.find('\t');
     const size_t nClasses = m_vecClasses.size();
+    if (sLine.compare(0, nTab, "format") == 0) {
+      if (nFormat != 0) return fail("the format must come first, once");
+      const std::string sValue = nTab == std::string::npos ? "" : sLine.substr(nTab + 1);
+      if (sValue != "1" && sValue != "2") {
+        return fail("model format " + sValue + " is not one this library reads (1 to " +
+                    std::to_string(kModelFormat) + ")");
+      }
+      nFormat = sValue[0] - '0';
+      if (nFormat == 2) m_vecIdf2.reserve(nLines + 1);
+      continue;
+    }
+    if (nFormat == 0) nFormat = 1;
     if (sLine.compare(0, nTab, "classes") == 0) {
       const std::vector<std::string> vecFields = SplitTabs(sLine);
       if (nClasses != 0) return fail("the classes are given twice");
@@ -153,40 +167,46 @@ bool CTopicModel::Parse(const std::string& sText, const std::string& sName, std:
       continue;
     }
     if (nClasses == 0) return fail("the classes must come first");
-    if (nTab == std::string::npos || sLine.find('\t', nTab + 1) != std::string::npos) {
-      return fail("expected two tab-separated fields");
-    }
+    if (nTab == std::string::npos) return fail("expected tab-separated fields");
     const std::string sHead = sLine.substr(0, nTab);
     if (sHead == "bias" || sHead == "feature-bias") {
       std::vector<double>* pVec = sHead == "bias" ? &m_vecBias : &m_vecFeatureBias;
       if (!pVec->empty()) return fail(sHead + " is given twice");
-      if (!ParseNumbers(sLine.substr(nTab + 1), nClasses, pVec)) {
+      if (sLine.find('\t', nTab + 1) != std::string::npos ||
+          !ParseNumbers(sLine.substr(nTab + 1), nClasses, pVec)) {
         return fail("expected " + std::to_string(nClasses) + " numbers");
       }
       continue;
     }
+    // The fields of a feature line: two in format 1, four in format 2.
+    // pFields[i] starts field i + 1, and ends one before pFields[i + 1].
+    const int nWanted = nFormat == 1 ? 1 : 3;
+    const char* sCount =
+        nFormat == 1 ? "expected two tab-separated fields" : "expected four tab-separated fields";
+    const char* pFields[4];
+    int nFields = 1;
+    pFields[0] = sLine.c_str() + nTab + 1;
+    for (const char* p = pFields[0]; *p != '\0'; ++p) {
+      if (*p != '\t') continue;
+      if (nFields == nWanted) return fail(sCount);
+      pFields[nFields++] = p + 1;
+    }
+    if (nFields != nWanted) return fail(sCount);
+    pFields[nFields] = sLine.c_str() + sLine.size() + 1;
     if (!ParseNgram(sHead, &vecSymbols)) return fail("not an n-gram: " + sHead);
     if (!AddFeature(NgramKey(vecSymbols.data(), static_cast<int>(vecSymbols.size())))) {
       return fail("repeated n-gram " + sHead);
     }
-    const char* p = sLine.c_str() + nTab + 1;
-    const char* pEnd = sLine.c_str() + sLine.size();
-    while (p < pEnd) {
-      const char* q = p;
-      while (q < pEnd && *q != ' ') ++q;
-      const char* pColon = p;
-      while (pColon < q && *pColon != ':') ++pColon;
-      double nClass = -1;
-      double nWeight = 0;
-      if (pColon == q || !ParseNumber(p, pColon, &nClass) || !ParseNumber(pColon + 1, q, &nWeight)) {
-        return fail("expected class:weight pairs");
+    const char* sPairs = AddPairs(pFields[0], pFields[1] - 1, 0);
+    if (sPairs != nullptr) return fail(sPairs);
+    if (nFormat == 2) {
+      double nIdf = -1;
+      if (!ParseNumber(pFields[1], pFields[2] - 1, &nIdf) || nIdf < 0) {
+        return fail("expected an idf of 0 or more");
       }
-      if (nClass < 0 || nClass >= static_cast<double>(nClasses) || nClass != std::floor(nClass)) {
-        return fail("class index out of range");
-      }
-      m_vecClass.push_back(static_cast<uint8_t>(nClass));
-      m_vecWeight.push_back(static_cast<float>(nWeight));
-      p = q < pEnd ? q + 1 : q;
+      m_vecIdf2.push_back(static_cast<float>(nIdf * nIdf));
+      sPairs = AddPairs(pFields[2], pFields[3] - 1, static_cast<int>(nClasses));
+      if (sPairs != nullptr) return fail(sPairs);
     }
     m_vecStart.push_back(static_cast<uint32_t>(m_vecClass.size()));
   }
@@ -194,6 +214,28 @@ bool CTopicModel::Parse(const std::string& sText, const std::string& sName, std:
   if (m_vecBias.empty() || m_vecFeatureBias.empty()) return fail("bias or feature-bias missing");
   if (FeatureCount() == 0) return fail("no features");
   return true;
+}
+
+const char* CTopicModel::AddPairs(const char* p, const char* pEnd, int nOffset) {
+  const double nClasses = static_cast<double>(m_vecClasses.size());
+  while (p < pEnd) {
+    const char* q = p;
+    while (q < pEnd && *q != ' ') ++q;
+    const char* pColon = p;
+    while (pColon < q && *pColon != ':') ++pColon;
+    double nClass = -1;
+    double nWeight = 0;
+    if (pColon == q || !ParseNumber(p, pColon, &nClass) || !ParseNumber(pColon + 1, q, &nWeight)) {
+      return "expected class:weight pairs";
+    }
+    if (nClass < 0 || nClass >= nClasses || nClass != std::floor(nClass)) {
+      return "class index out of range";
+    }
+    m_vecClass.push_back(static_cast<uint8_t>(nClass + nOffset));
+    m_vecWeight.push_back(static_cast<float>(nWeight));
+    p = q < pEnd ? q + 1 : q;
+  }
+  return nullptr;
 }
 
 bool CTopicModel::AddFeature(uint64_t nKey) {

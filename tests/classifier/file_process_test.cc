@@ -55,6 +55,24 @@ TEST_F(FileProcessTest, ScoresAndLineFormat) {
   EXPECT_EQ(5, n);
 }
 
+// A model with the normalised part (format 2): 猫 has idf 3, v(cat) 6; 狗
+// idf 4, v(dog) 8; the v sums are divided by sqrt(sum of idf^2).
+//   猫:    cat 1 + 6/3, dog 0 -> p(cat) = 1 / (1 + e^-3) = 0.9526
+//   狗:    dog 8/4 -> p(dog) = 0.8808
+//   猫狗:  cat 1 + 6/5, dog 8/5 -> p(cat) = 1 / (1 + e^-0.6) = 0.6457
+//   鱼:    nothing known, no norm -> 0.5 each
+TEST_F(FileProcessTest, NormalisedPartScores) {
+  WriteAll(m_dir.Path("topics.model"),
+           "format\t2\nclasses\tcat\tdog\nbias\t0 0\nfeature-bias\t0 0\n"
+           "猫\t0:1\t3\t0:6\n狗\t\t4\t1:8\n");
+  ASSERT_EQ(1, KAVELTC_Init(m_dir.Dir().c_str(), KAVELTC_ENCODING_UTF8)) << KAVELTC_GetLastErrorMsg();
+  EXPECT_EQ("cat\t0.9526\tdog\t0.0474\n"
+            "dog\t0.8808\tcat\t0.1192\n"
+            "cat\t0.6457\tdog\t0.3543\n"
+            "cat\t0.5000\tdog\t0.5000\n",
+            Run("猫\n狗\n猫狗\n鱼\n", KAVELTC_MODE_LINES));
+}
+
 TEST_F(FileProcessTest, LinesAndWholeFile) {
   struct Case {
     const char* sInput;

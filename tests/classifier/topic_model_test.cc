@@ -39,6 +39,32 @@ TEST(TopicModelTest, ReadsTheTextForm) {
   EXPECT_EQ(-1, FindGram(model, "猫猫"));
 }
 
+// Format 2 adds each feature's idf and its normalised weights, stored after
+// the class's linear weights under class index + class count.
+TEST(TopicModelTest, ReadsTheNormalisedPart) {
+  CTopicModel model;
+  std::string sError;
+  ASSERT_TRUE(model.Parse("format\t2\nclasses\ta\tb\nbias\t0 0\nfeature-bias\t0 0\n"
+                          "x\t0:1\t3\t1:-2 0:0.5\ny\t\t0\t\n",
+                          "f2", &sError))
+      << sError;
+  ASSERT_TRUE(model.Normalised());
+  const int32_t x = FindGram(model, "x"), y = FindGram(model, "y");
+  ASSERT_GE(x, 0);
+  ASSERT_GE(y, 0);
+  EXPECT_EQ(9.0f, model.SquaredIdf(x));
+  EXPECT_EQ(0.0f, model.SquaredIdf(y));
+  ASSERT_EQ(3u, model.End(x) - model.Begin(x));
+  EXPECT_EQ(0, model.ClassAt(model.Begin(x)));
+  EXPECT_EQ(3, model.ClassAt(model.Begin(x) + 1));
+  EXPECT_EQ(-2.0f, model.WeightAt(model.Begin(x) + 1));
+  EXPECT_EQ(2, model.ClassAt(model.Begin(x) + 2));
+  EXPECT_EQ(model.Begin(y), model.End(y));
+  // A model without the format record is format 1.
+  ASSERT_TRUE(model.Parse(TinyModelText(), "tiny", &sError)) << sError;
+  EXPECT_FALSE(model.Normalised());
+}
+
 // Weights are read to the same float as the C library's strtod gives, in
 // the plain decimal form the trainer writes and in every other form.
 TEST(TopicModelTest, WeightsReadAsStrtodReadsThem) {
@@ -87,6 +113,13 @@ TEST(TopicModelTest, DamagedModelsAreRefused) {
       {"repeated n-gram", sHead + "x\t0:1\nx\t1:1\n", "repeated"},
       {"bad n-gram", sHead + "abcd\t0:1\n", "not an n-gram"},
       {"three fields", sHead + "x\t0:1\tmore\n", "two tab-separated"},
+      {"newer format", "format\t3\n" + sHead, "model format 3 is not one this library reads"},
+      {"format after the classes", sHead + "format\t2\n", "format must come first"},
+      {"format 2, two fields", "format\t2\n" + sHead + "x\t0:1\n", "four tab-separated"},
+      {"format 2, five fields", "format\t2\n" + sHead + "x\t0:1\t1\t0:1\t\n", "four tab-separated"},
+      {"negative idf", "format\t2\n" + sHead + "x\t0:1\t-1\t\n", "idf"},
+      {"missing idf", "format\t2\n" + sHead + "x\t0:1\t\t0:1\n", "idf"},
+      {"normalised class out of range", "format\t2\n" + sHead + "x\t\t1\t2:1\n", "out of range"},
   };
   for (const Case& c : kCases) {
     CTopicModel model;

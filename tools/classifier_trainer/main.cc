@@ -6,7 +6,11 @@
 //   kaveltc-train CORPUS_DIR MODEL_OUT [--folds K] [--holdout SHARE] [--seed N]
 //                 [--files A,B,...] [--gbk-table FILE] [--evaluate MODEL]
 //                 [training settings: --alpha --bayes --rate --epochs --runs
-//                  --drop --l2 --ratio --min-count --orders MIN-MAX]
+//                  --drop --l2 --ratio --min-count --orders MIN-MAX
+//                  --normalised --norm-drop --norm-epochs --norm-rate]
+//                 [a learner measured beside the model in cross-validation only:
+//                  --embed-dim D --embed-epochs --embed-rate --embed-hidden
+//                  --embed-weights A,B --embed-known 1; --fold-limit N stops after N folds]
 //                 [features the library does not compute, for cross-validation
 //                  only: --order4 1, --skip-bigrams 1, --words SEG_A,SEG_B, --word-bigrams 1,
 //                  --match-min-count N, --key-eval 1]
@@ -16,7 +20,8 @@
 // --folds, the training part is also cross-validated (each fold and the
 // mean), which is where the training settings are chosen; --alpha, --bayes
 // and --drop may then list several values (a,b,c), and every combination is
-// measured on the same trainings (the model is written with the first).
+// measured on the same trainings (the model is written with the first);
+// so may --normalised and --norm-drop.
 // MODEL_OUT "-" stops after the cross-validation. --gbk-table writes the
 // library's GBK table. --evaluate measures an existing model on the held-out
 // titles instead of training one (MODEL_OUT is not written).
@@ -30,6 +35,7 @@
 #include "classifier/features.h"
 #include "classifier/topic_model.h"
 #include "classifier_trainer/corpus.h"
+#include "classifier_trainer/embedding.h"
 #include "classifier_trainer/evaluation.h"
 #include "classifier_trainer/extra_features.h"
 #include "classifier_trainer/gbk_table_writer.h"
@@ -110,7 +116,10 @@ int main(int argc, char** argv) {
   std::string sGbkOut, sEvaluate, sFiles = "train.txt,train_more.txt";
   ExtraOptions extra;
   bool bKeyEval = false;
+  EmbedScreen screen;
+  int nFoldLimit = 0;
   std::vector<double> vecAlpha{options.nAlpha}, vecBayes{options.nBayes}, vecDrop{options.nDrop};
+  std::vector<double> vecNormalised{options.nNormalised}, vecNormDrop{options.nNormDrop};
   for (int i = 3; i + 1 < argc; i += 2) {
     const char* sValue = argv[i + 1];
     if (!std::strcmp(argv[i], "--folds")) nFolds = std::atoi(sValue);
@@ -125,6 +134,10 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--runs")) options.nRuns = std::max(1, std::atoi(sValue));
     else if (!std::strcmp(argv[i], "--alpha")) vecAlpha = Numbers(sValue);
     else if (!std::strcmp(argv[i], "--drop")) vecDrop = Numbers(sValue);
+    else if (!std::strcmp(argv[i], "--normalised")) vecNormalised = Numbers(sValue);
+    else if (!std::strcmp(argv[i], "--norm-drop")) vecNormDrop = Numbers(sValue);
+    else if (!std::strcmp(argv[i], "--norm-epochs")) options.nNormEpochs = std::atoi(sValue);
+    else if (!std::strcmp(argv[i], "--norm-rate")) options.nNormRate = std::atof(sValue);
     else if (!std::strcmp(argv[i], "--l2")) options.nL2 = std::atof(sValue);
     else if (!std::strcmp(argv[i], "--ratio")) options.nRatio = std::atof(sValue);
     else if (!std::strcmp(argv[i], "--order4")) extra.bOrder4 = std::atoi(sValue) != 0;
@@ -133,6 +146,13 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--word-bigrams")) extra.bWordBigrams = std::atoi(sValue) != 0;
     else if (!std::strcmp(argv[i], "--match-min-count")) extra.nMatchMinCount = std::atoi(sValue);
     else if (!std::strcmp(argv[i], "--key-eval")) bKeyEval = std::atoi(sValue) != 0;
+    else if (!std::strcmp(argv[i], "--embed-dim")) screen.options.nDim = std::atoi(sValue);
+    else if (!std::strcmp(argv[i], "--embed-epochs")) screen.options.nEpochs = std::atoi(sValue);
+    else if (!std::strcmp(argv[i], "--embed-hidden")) screen.options.nHidden = std::atoi(sValue);
+    else if (!std::strcmp(argv[i], "--embed-rate")) screen.options.nRate = std::atof(sValue);
+    else if (!std::strcmp(argv[i], "--embed-weights")) screen.vecWeights = Numbers(sValue);
+    else if (!std::strcmp(argv[i], "--embed-known")) screen.bKnownOnly = std::atoi(sValue) != 0;
+    else if (!std::strcmp(argv[i], "--fold-limit")) nFoldLimit = std::atoi(sValue);
     else if (!std::strcmp(argv[i], "--min-count")) options.nMinCount = std::atoi(sValue);
     else if (!std::strcmp(argv[i], "--orders") &&
              std::sscanf(sValue, "%d-%d", &options.nMinOrder, &options.nMaxOrder) == 2 &&
@@ -143,14 +163,17 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (vecAlpha.empty() || vecBayes.empty() || vecDrop.empty()) {
-    std::fprintf(stderr, "--alpha, --bayes and --drop take numbers separated by commas\n");
+  if (vecAlpha.empty() || vecBayes.empty() || vecDrop.empty() || vecNormalised.empty() ||
+      vecNormDrop.empty()) {
+    std::fprintf(stderr, "--alpha, --bayes, --drop, --normalised and --norm-drop take numbers separated by commas\n");
     return 2;
   }
   // The model is written with the first of each list.
   options.nAlpha = vecAlpha[0];
   options.nBayes = vecBayes[0];
   options.nDrop = vecDrop[0];
+  options.nNormalised = vecNormalised[0];
+  options.nNormDrop = vecNormDrop[0];
   Corpus corpus;
   std::string sError;
   if (!ReadCorpus(sCorpus, SplitCommas(sFiles), &corpus, &sError)) {
@@ -187,29 +210,47 @@ int main(int argc, char** argv) {
     // Every combination of the listed settings that apply when the model is
     // written is measured on each fold's one training.
     struct Setting {
-      double nAlpha, nBayes, nDrop;
+      double nAlpha, nBayes, nDrop, nNormalised, nNormDrop;
       double nAccuracy = 0, nMacroF1 = 0, nFeatures = 0;
     };
     std::vector<Setting> vecSettings;
     for (double a : vecAlpha) {
       for (double b : vecBayes) {
-        for (double d : vecDrop) vecSettings.push_back({a, b, d});
+        for (double d : vecDrop) {
+          for (double n : vecNormalised) {
+            for (double nd : vecNormDrop) vecSettings.push_back({a, b, d, n, nd});
+          }
+        }
       }
     }
     std::vector<int> vecOrder = vecTrain;
     Shuffle(&vecOrder, options.nSeed);
-    for (int k = 0; k < nFolds; ++k) {
+    for (int k = 0; k < (nFoldLimit > 0 ? std::min(nFoldLimit, nFolds) : nFolds); ++k) {
       std::vector<int> vecIn, vecOut;
       for (size_t i = 0; i < vecOrder.size(); ++i) {
         (static_cast<int>(i % nFolds) == k ? vecOut : vecIn).push_back(vecOrder[i]);
       }
       const TrainedWeights trained = TrainWeights(corpus, vecIn, options);
+      Evaluation evalFirst;
+      CTopicModel modelFirst;
+      // The normalised part is trained over the features the linear part
+      // keeps, so once for each alpha, bayes and drop.
+      NormalisedWeights norm;
+      const Setting* pNormFor = nullptr;
       for (Setting& setting : vecSettings) {
         TrainOptions written = options;
         written.nAlpha = setting.nAlpha;
         written.nBayes = setting.nBayes;
         written.nDrop = setting.nDrop;
-        const std::string sText = WriteModel(corpus, trained, written, "");
+        written.nNormalised = setting.nNormalised;
+        written.nNormDrop = setting.nNormDrop;
+        if (setting.nNormalised > 0 &&
+            (pNormFor == nullptr || pNormFor->nAlpha != setting.nAlpha ||
+             pNormFor->nBayes != setting.nBayes || pNormFor->nDrop != setting.nDrop)) {
+          norm = TrainNormalised(corpus, vecIn, trained, written);
+          pNormFor = &setting;
+        }
+        const std::string sText = WriteModel(corpus, trained, written, "", &norm);
         size_t nFeatures = 0;
         if (bKeyEval) {
           eval = EvaluateKeys(sText, corpus, vecOut);
@@ -223,20 +264,28 @@ int main(int argc, char** argv) {
           eval = Evaluate(model, corpus, vecOut);
           nFeatures = model.FeatureCount();
         }
-        std::printf("fold %d, alpha %g, bayes %g, drop %g: accuracy %.4f, macro-F1 %.4f, %zu features\n",
-                    k + 1, setting.nAlpha, setting.nBayes, setting.nDrop, eval.nAccuracy,
-                    eval.nMacroF1, nFeatures);
+        std::printf("fold %d, alpha %g, bayes %g, drop %g, normalised %g, norm-drop %g: accuracy %.4f, "
+                    "macro-F1 %.4f, %zu features, %zu bytes\n",
+                    k + 1, setting.nAlpha, setting.nBayes, setting.nDrop, setting.nNormalised,
+                    setting.nNormDrop, eval.nAccuracy, eval.nMacroF1, nFeatures, sText.size());
         std::fflush(stdout);
         setting.nAccuracy += eval.nAccuracy / nFolds;
         setting.nMacroF1 += eval.nMacroF1 / nFolds;
         setting.nFeatures += static_cast<double>(nFeatures) / nFolds;
+        if (&setting == &vecSettings[0] && screen.options.nDim > 0) {
+          evalFirst = eval;
+          modelFirst.Parse(sText, "trained model", &sError);
+        }
+      }
+      if (screen.options.nDim > 0) {
+        ScreenEmbedding(screen, corpus, vecIn, vecOut, trained, modelFirst, evalFirst, k + 1);
       }
     }
     for (const Setting& setting : vecSettings) {
-      std::printf("cross-validation, alpha %g, bayes %g, drop %g: mean accuracy %.4f, macro-F1 %.4f, "
-                  "%.0f features\n",
-                  setting.nAlpha, setting.nBayes, setting.nDrop, setting.nAccuracy,
-                  setting.nMacroF1, setting.nFeatures);
+      std::printf("cross-validation, alpha %g, bayes %g, drop %g, normalised %g, norm-drop %g: "
+                  "mean accuracy %.4f, macro-F1 %.4f, %.0f features\n",
+                  setting.nAlpha, setting.nBayes, setting.nDrop, setting.nNormalised,
+                  setting.nNormDrop, setting.nAccuracy, setting.nMacroF1, setting.nFeatures);
     }
     if (sModelOut == "-") return 0;
   }
@@ -264,7 +313,8 @@ int main(int argc, char** argv) {
                 "# Features: character %d- to %d-grams of folded text seen in at least %d\n"
                 "# titles; weights: naive Bayes (alpha %g, weight %g) plus softmax regression\n"
                 "# (mean of %d runs of %d AdaGrad passes, step %g, L2 %g),\n"
-                "# all scaled by %.2f for calibrated probabilities; weights below %g dropped.\n"
+                "# all scaled by %.2f for calibrated probabilities; weights below %g (before\n"
+                "# the scaling) dropped.\n"
                 "# Trained on %zu labelled news titles; %zu more held out for measurement.\n",
                 options.nMinOrder, options.nMaxOrder, options.nMinCount, options.nAlpha, options.nBayes,
                 options.nRuns, options.nEpochs, options.nRate, options.nL2, options.nScale,
@@ -273,6 +323,14 @@ int main(int argc, char** argv) {
   if (options.nRatio > 0) {
     sFullHeader += "# The regression saw features scaled by naive Bayes log-count ratios (alpha " +
                    std::to_string(options.nRatio) + ").\n";
+  }
+  if (options.nNormalised > 0) {
+    std::snprintf(sHeader, sizeof(sHeader),
+                  "# Normalised part: softmax regression over the kept features weighted by idf,\n"
+                  "# normalised per title (%d AdaGrad passes, step %g), weight %g; its weights\n"
+                  "# times idf below %g (before the scaling) dropped.\n",
+                  options.nNormEpochs, options.nNormRate, options.nNormalised, options.nNormDrop);
+    sFullHeader += sHeader;
   }
   if (!TrainAndEvaluate(corpus, vecTrain, vecHeldOut, options, sFullHeader, &sModel, &eval)) return 1;
   CTopicModel model;
