@@ -225,7 +225,8 @@ int main(int argc, char** argv) {
     }
     std::vector<int> vecOrder = vecTrain;
     Shuffle(&vecOrder, options.nSeed);
-    for (int k = 0; k < (nFoldLimit > 0 ? std::min(nFoldLimit, nFolds) : nFolds); ++k) {
+    const int nRun = nFoldLimit > 0 ? std::min(nFoldLimit, nFolds) : nFolds;  // folds measured
+    for (int k = 0; k < nRun; ++k) {
       std::vector<int> vecIn, vecOut;
       for (size_t i = 0; i < vecOrder.size(); ++i) {
         (static_cast<int>(i % nFolds) == k ? vecOut : vecIn).push_back(vecOrder[i]);
@@ -269,9 +270,9 @@ int main(int argc, char** argv) {
                     k + 1, setting.nAlpha, setting.nBayes, setting.nDrop, setting.nNormalised,
                     setting.nNormDrop, eval.nAccuracy, eval.nMacroF1, nFeatures, sText.size());
         std::fflush(stdout);
-        setting.nAccuracy += eval.nAccuracy / nFolds;
-        setting.nMacroF1 += eval.nMacroF1 / nFolds;
-        setting.nFeatures += static_cast<double>(nFeatures) / nFolds;
+        setting.nAccuracy += eval.nAccuracy / nRun;
+        setting.nMacroF1 += eval.nMacroF1 / nRun;
+        setting.nFeatures += static_cast<double>(nFeatures) / nRun;
         if (&setting == &vecSettings[0] && screen.options.nDim > 0) {
           evalFirst = eval;
           modelFirst.Parse(sText, "trained model", &sError);
