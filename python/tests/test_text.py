@@ -78,6 +78,8 @@ def test_entities_offsets_in_characters():
         assert expected in pairs
     for name, kind, start, end in found:
         assert text[start:end] == name and kind in ("PER", "LOC", "ORG")
+    # A name inside a word comes back as the name alone.
+    assert kavel.entities("😀学习邓小平理论") == [("邓小平", "PER", 3, 6)]
 
 
 def test_keywords_summary_analyse():

@@ -257,9 +257,26 @@ uint64_t Mix(uint64_t h, const char* p, int n) {
   for (int i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * kHashFactor;
   return (h ^ static_cast<uint64_t>(n)) * kHashFactor;
 }
+
+uint64_t TokenKeyOf(const char* pText, int nLen, const char* pTag, int nTagLen) {
+  return Mix(Mix(kHashStart, pText, nLen), pTag, nTagLen);
+}
+
+const char kCutPrefix[] = "cut=";
+const size_t kCutPrefixLen = sizeof(kCutPrefix) - 1;
 }  // namespace
 
 uint64_t EntityFeatureKey(const char* p, size_t nLen) {
+  if (nLen >= kCutPrefixLen && memcmp(p, kCutPrefix, kCutPrefixLen) == 0) {
+    // "cut=WORD|TAG": a tag holds no "|", so the last one ends the word.
+    size_t nBar = nLen;
+    while (nBar > kCutPrefixLen && p[nBar - 1] != '|') --nBar;
+    if (nBar > kCutPrefixLen) {
+      const char* pWord = p + kCutPrefixLen;
+      const int nWord = static_cast<int>(nBar - 1 - kCutPrefixLen);
+      return EntityCutKey(TokenKeyOf(pWord, nWord, p + nBar, static_cast<int>(nLen - nBar)));
+    }
+  }
   const uint64_t nHash = HashBytes(kHashStart, p, nLen);
   const char* pEqual = static_cast<const char*>(memchr(p, '=', nLen));
   if (pEqual == nullptr) return nHash;
@@ -335,10 +352,23 @@ int EntityWordPairFeatures(const EntityToken* pTokens, int nCount, int k, uint64
 
 uint64_t EntityTokenKey(const EntityToken& token) {
   const Part tag = TagOf(token);
-  return Mix(Mix(kHashStart, token.pText, token.nLen), tag.p, tag.n);
+  return TokenKeyOf(token.pText, token.nLen, tag.p, tag.n);
 }
 
 uint64_t EntityTagKey(const EntityToken& token) {
   const Part tag = TagOf(token);
   return Mix(kHashStart, tag.p, tag.n);
+}
+
+uint64_t EntityCutKey(uint64_t nTokenKey) { return (nTokenKey ^ 0x5D588B656C078965ULL) * kHashFactor; }
+
+int EntityCutAffixKeys(const EntityToken& token, uint64_t* pKeys) {
+  const Part w = TextOf(token), t = TagOf(token);
+  if (t.n < 2 || t.p[0] != 'n' || t.p[1] != 'r') return 0;
+  const Chars c = CharsOf(w);
+  if (c.nCount < 2) return 0;
+  Emitter e(pKeys, nullptr, nullptr);
+  e.Begin("cute=").Add(t).Add({w.p + c.nLast, w.n - c.nLast}).End();
+  e.Begin("cuts=").Add(t).Add({w.p, CharBytes(w.p, w.n)}).End();
+  return e.Count();
 }

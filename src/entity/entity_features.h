@@ -83,4 +83,17 @@ int EntityWordPairFeatures(const EntityToken* pTokens, int nCount, int k, uint64
 uint64_t EntityTokenKey(const EntityToken& token);
 uint64_t EntityTagKey(const EntityToken& token);
 
+// The key of the entry "cut=WORD|TAG", which tells where a person's name
+// lies inside the word WORD tagged TAG (entity_model.h), from the word's
+// EntityTokenKey: the labeller finds a word's entry without hashing its text
+// again. EntityFeatureKey gives the same key for the entry's text.
+uint64_t EntityCutKey(uint64_t nTokenKey);
+
+// For a word tagged as a name (a tag starting "nr") that has no entry of its
+// own: the keys of the entries "cute=TAG|LAST" and "cuts=TAG|FIRST" by its
+// tag and its last or first character (郭某 under "cute=nr|某", 老张 under
+// "cuts=nr|老"), written to pKeys[2]; returns their number, 0 for other
+// words and words of one character.
+int EntityCutAffixKeys(const EntityToken& token, uint64_t* pKeys);
+
 #endif  // KAVEL_ENTITY_ENTITY_FEATURES_H_

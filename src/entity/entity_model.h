@@ -11,7 +11,15 @@
 //   "@pairs" followed by 169 integers separated by blanks: the weight of label
 //            a followed by label b at index 13 * a + b;
 //   a feature's text (entity_features.h) followed by "label:weight" items
-//            separated by blanks.
+//            separated by blanks;
+//   "cut=WORD|TAG" followed by "1:a 2:b": the word WORD tagged TAG holds a
+//            person's name that leaves out its first a and last b
+//            characters (邓小平理论 gives "1:0 2:2"). The labeller reads it
+//            under EntityCutKey; it is stored like a feature. "cute=TAG|C"
+//            and "cuts=TAG|C" give the same for words tagged TAG that end or
+//            start with the character C and have no entry of their own
+//            (EntityCutAffixKeys); "3:1" alone gives a word an entry that
+//            keeps it whole (老舍 against "cuts=nr|老").
 // Blank lines and lines starting with "#" are ignored.
 //
 // Binary form ("entity.model"), 32-bit little-endian integers:

@@ -307,4 +307,60 @@ void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<Ent
   m_vecLabels.resize(static_cast<size_t>(nCount));
   EntityBestLabels(pScores, nCount, m_aPairs, m_vecLabels.data(), m_vecScratch);
   EntitySpansOf(m_vecLabels.data(), nCount, vecSpans);
+  FindNamesInWords(pTokens, nCount, pTokenKeys, vecSpans);
+}
+
+namespace {
+// The bytes of the first nChars characters of a GBK text of nLen bytes.
+int BytesOfChars(const char* p, int nLen, int nChars) {
+  int n = 0;
+  for (; nChars > 0 && n < nLen; --nChars) n += static_cast<unsigned char>(p[n]) >= 0x80 && n + 1 < nLen ? 2 : 1;
+  return n;
+}
+
+int CharsOf(const char* p, int nLen) {
+  int n = 0;
+  for (int b = 0; b < nLen; ++n) b += BytesOfChars(p + b, nLen - b, 1);
+  return n;
+}
+}  // namespace
+
+// A word that the model lists under "cut=" (or, tagged as a name, under
+// "cute=" or "cuts=" by its last or first character) holds a person's name
+// that does not take the whole word. Such a word is outside every span but
+// its own single-word person span, which the name then takes the place of.
+void CEntityTagger::FindNamesInWords(const EntityToken* pTokens, int nCount, const uint64_t* pTokenKeys,
+                                     std::vector<EntitySpan>& vecSpans) {
+  m_vecFound.clear();
+  bool bFound = false;
+  size_t nNext = 0;  // the first span that does not end before word k
+  for (int k = 0; k < nCount; ++k) {
+    while (nNext < vecSpans.size() && vecSpans[nNext].nLast < k) m_vecFound.push_back(vecSpans[nNext++]);
+    const EntitySpan* pOwn = nNext < vecSpans.size() && vecSpans[nNext].nFirst <= k ? &vecSpans[nNext] : nullptr;
+    if (pOwn != nullptr && (pOwn->nFirst != pOwn->nLast || pOwn->nType != 0)) continue;
+    int aCut[kEntityLabels] = {};
+    m_pModel->AddWeights(EntityCutKey(pTokenKeys[k]), aCut);
+    // Label 3 marks a word's own entry that keeps it whole.
+    if (aCut[1] == 0 && aCut[2] == 0 && aCut[3] == 0) {
+      uint64_t aKeys[2];
+      const int nKeys = EntityCutAffixKeys(pTokens[k], aKeys);
+      for (int n = 0; n < nKeys && aCut[1] == 0 && aCut[2] == 0; ++n) m_pModel->AddWeights(aKeys[n], aCut);
+    }
+    // Labels 1 and 2 hold the characters left out before and after the name.
+    if (aCut[1] < 0 || aCut[2] < 0 || aCut[1] + aCut[2] == 0) continue;
+    const EntityToken& token = pTokens[k];
+    const int nName = CharsOf(token.pText, token.nLen) - aCut[1] - aCut[2];
+    if (nName <= 0) continue;
+    const int nStart = BytesOfChars(token.pText, token.nLen, aCut[1]);
+    const int nNameBytes = BytesOfChars(token.pText + nStart, token.nLen - nStart, nName);
+    EntitySpan span{k, k, 0};
+    span.nCutStart = nStart;
+    span.nCutEnd = token.nLen - nStart - nNameBytes;
+    if (pOwn != nullptr) ++nNext;
+    m_vecFound.push_back(span);
+    bFound = true;
+  }
+  if (!bFound) return;
+  while (nNext < vecSpans.size()) m_vecFound.push_back(vecSpans[nNext++]);
+  vecSpans.swap(m_vecFound);
 }

@@ -16,11 +16,16 @@
 #include "entity/entity_features.h"
 #include "entity/entity_model.h"
 
-// An entity over the words nFirst..nLast (inclusive) of a sentence.
+// An entity over the words nFirst..nLast (inclusive) of a sentence, less
+// nCutStart bytes at the start of the first word and nCutEnd bytes at the
+// end of the last: a person's name inside a word (邓小平 of 邓小平理论, 郭 of
+// 郭某) keeps some of the word out.
 struct EntitySpan {
   int nFirst;
   int nLast;
   int nType;  // 0 PER, 1 LOC, 2 ORG
+  int nCutStart = 0;
+  int nCutEnd = 0;
 };
 
 // Whether label nTo may follow label nFrom (-1: the sentence start), and
@@ -118,6 +123,8 @@ class CEntityTagger {
   void AddMiss(int nKind, int nPos, uint64_t nKey, const int* pCounts, int nRows);
   void AddPairMiss(int nKind, int nPos, uint64_t nKey, int nHashes);
   void FillMisses(int* pScores);
+  void FindNamesInWords(const EntityToken* pTokens, int nCount, const uint64_t* pTokenKeys,
+                        std::vector<EntitySpan>& vecSpans);
 
   const CEntityModel* m_pModel;
   bool m_bPrepared = false;
@@ -140,6 +147,7 @@ class CEntityTagger {
   std::vector<int> m_vecScores;
   std::vector<int> m_vecLabels;
   std::vector<int> m_vecScratch;
+  std::vector<EntitySpan> m_vecFound;
 };
 
 #endif  // KAVEL_ENTITY_ENTITY_TAGGER_H_

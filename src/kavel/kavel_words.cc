@@ -126,7 +126,15 @@ std::vector<KV_Entity> EntitiesOf(const char* pText, size_t nLength) {
   }
   for (const EntitySpan& span : pSystem->GetEntities()) {
     if (span.nFirst < 0 || span.nLast >= nRecords || span.nFirst > span.nLast) continue;
-    const int nStart = vecStart[span.nFirst], nEnd = vecEnd[span.nLast];
+    int nStart = vecStart[span.nFirst], nEnd = vecEnd[span.nLast];
+    if (span.nCutStart != 0 || span.nCutEnd != 0) {
+      // A name inside a word: its own bytes, within the word's.
+      int nFrom = pRecords[span.nFirst].start + span.nCutStart;
+      int nTo = pRecords[span.nLast].start + pRecords[span.nLast].length - span.nCutEnd;
+      output.InputRange(piece, nFrom, nTo);
+      nStart = nFrom > nStart ? nFrom : nStart;
+      nEnd = nTo < nEnd ? nTo : nEnd;
+    }
     if (nStart < 0 || nEnd <= nStart) continue;
     KV_Entity entity;
     memset(&entity, 0, sizeof(entity));

@@ -50,6 +50,31 @@ void CMainSystem::FindEntities(const char* sGBK, const result_t* pRecords, int n
   }
 }
 
+void CMainSystem::KeepEntityCutEnds(const result_t* pRecords) {
+  m_vecCutEnds.clear();
+  for (const EntitySpan& span : m_vecEntities) {
+    if (span.nCutStart == 0 && span.nCutEnd == 0) continue;
+    const result_t& last = pRecords[span.nLast];
+    m_vecCutEnds.push_back(pRecords[span.nFirst].start + span.nCutStart);
+    m_vecCutEnds.push_back(last.start + last.length - span.nCutEnd);
+  }
+}
+
+void CMainSystem::MapEntityCutsToCaller(const result_t* pRecords) {
+  size_t n = 0;
+  for (EntitySpan& span : m_vecEntities) {
+    if (span.nCutStart == 0 && span.nCutEnd == 0) continue;
+    if (n + 2 > m_vecCutEnds.size()) break;
+    const int nStart = CallerOffset(static_cast<size_t>(m_vecCutEnds[n]));
+    const int nEnd = CallerOffset(static_cast<size_t>(m_vecCutEnds[n + 1]));
+    n += 2;
+    const result_t& first = pRecords[span.nFirst];
+    const result_t& last = pRecords[span.nLast];
+    span.nCutStart = std::max(0, nStart - first.start);
+    span.nCutEnd = std::max(0, last.start + last.length - nEnd);
+  }
+}
+
 bool CMainSystem::MergeEntities(const char* sLine, bool bPOStagged, bool bUserDict) {
   if (m_vecResult.empty() || EntityTagger() == nullptr) return false;
   std::vector<EntitySpan> vecSpans;
@@ -57,7 +82,9 @@ bool CMainSystem::MergeEntities(const char* sLine, bool bPOStagged, bool bUserDi
   bool bMerged = false;
   // From the last span back, so that the word indices of earlier ones hold.
   for (auto it = vecSpans.rbegin(); it != vecSpans.rend(); ++it) {
-    if (it->nType != kPlaceType && it->nType != kOrganisationType) continue;
+    // Only whole words merge: a name inside a word stays as it was cut.
+    if ((it->nType != kPlaceType && it->nType != kOrganisationType) || it->nCutStart != 0 || it->nCutEnd != 0)
+      continue;
     const int nStart = m_vecResult[it->nFirst].start;
     const int nEnd = m_vecResult[it->nLast].start + m_vecResult[it->nLast].length;
     auto first = std::find_if(m_vecWords.begin(), m_vecWords.end(),

@@ -203,6 +203,13 @@ class CMainSystem {
   // caller's text sOrig.
   void MapRecordsToCaller(const char* sOrig, const std::string& sGBK, result_t* pRecords,
                           int nCount);
+  // The caller offset of GBK offset nGBK of the last MapRecordsToCaller.
+  int CallerOffset(size_t nGBK) const;
+  // Entities with a name cut out of a word count their cuts in bytes of the
+  // text the records point into: their ends are kept while the records are
+  // GBK, and the cuts worked out again once the records are mapped.
+  void KeepEntityCutEnds(const result_t* pRecords);
+  void MapEntityCutsToCaller(const result_t* pRecords);
   // Builds the words of one GBK paragraph into m_vecWords; returns the count.
   int SegmentParagraph(const char* sLine, int nLen, bool bPOStagged);
   // The English path of ProcessAtom.
@@ -267,6 +274,7 @@ class CMainSystem {
   std::vector<int> m_vecOffsetMap;  // caller offset where each GBK byte's unit starts
   std::vector<int> m_vecOffsetEnd;  // ... and where it ends
   std::vector<char> m_vecUnitStart; // the GBK byte starts its unit
+  std::vector<int> m_vecCutEnds;    // GBK start and end of each name cut out of a word
   int m_nDetectedType = 0;          // encoding detected in automatic mode
   std::vector<char> m_vecFinerText;
   char* m_pFinerResult = nullptr;   // forward maximum matching output (malloc'ed)

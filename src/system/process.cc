@@ -78,7 +78,11 @@ int CMainSystem::ProcessA(const char* sLineOrig, std::string& sLineTrans, bool b
     if (bEntities) FindEntities(sText, pRecords, nCount, m_vecEntities);
     if (bEntities && !bPOStagged)
       for (int k = 0; k < nCount; ++k) pRecords[k].sPOS[0] = 0;
-    if (bConverted && !bKeyWordExtract) MapRecordsToCaller(sLineOrig, sLineTrans, pRecords, nCount);
+    if (bConverted && !bKeyWordExtract) {
+      if (bEntities) KeepEntityCutEnds(pRecords);
+      MapRecordsToCaller(sLineOrig, sLineTrans, pRecords, nCount);
+      if (bEntities) MapEntityCutsToCaller(pRecords);
+    }
     return nCount;
   } catch (...) {
     LogFailure("newMem=(result_t *)realloc(m_pVecResult failed!");

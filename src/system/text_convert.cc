@@ -141,7 +141,7 @@ void CMainSystem::MapRecordsToCaller(const char* sOrig, const std::string& sGBK,
   assign(j, nGBK, i, i);
   vecStart[nGBK] = vecEnd[nGBK] = static_cast<int>(i);
   m_vecUnitStart[nGBK] = 1;
-  auto offset = [&](size_t q) { return m_vecUnitStart[q] ? vecStart[q] : vecEnd[q]; };
+  auto offset = [this](size_t q) { return CallerOffset(q); };
   for (int r = 0; r < nCount; ++r) {
     result_t& record = pRecords[r];
     size_t nStart = record.start < 0 ? 0 : static_cast<size_t>(record.start);
@@ -154,4 +154,10 @@ void CMainSystem::MapRecordsToCaller(const char* sOrig, const std::string& sGBK,
     record.length = offset(nEnd) - record.start;
     if (record.length < 0) record.length = 0;
   }
+}
+
+int CMainSystem::CallerOffset(size_t nGBK) const {
+  if (m_vecUnitStart.empty()) return 0;
+  const size_t q = nGBK < m_vecUnitStart.size() ? nGBK : m_vecUnitStart.size() - 1;
+  return m_vecUnitStart[q] ? m_vecOffsetMap[q] : m_vecOffsetEnd[q];
 }

@@ -1,6 +1,6 @@
 // The entity model and labeller on hand-made models of a few features: the
-// best labelling forms whole spans, the binary form keeps every weight, and
-// damaged files are refused.
+// best labelling forms whole spans, names inside listed words are cut out of
+// them, the binary form keeps every weight, and damaged files are refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,7 +55,11 @@ std::string Show(const std::vector<EntitySpan>& vecSpans) {
   std::string s;
   for (const EntitySpan& span : vecSpans)
     s += "[" + std::to_string(span.nFirst) + "," + std::to_string(span.nLast) + "]" +
-         EntityTypeName(span.nType) + " ";
+         EntityTypeName(span.nType) +
+         (span.nCutStart != 0 || span.nCutEnd != 0
+              ? "-" + std::to_string(span.nCutStart) + "-" + std::to_string(span.nCutEnd)
+              : std::string()) +
+         " ";
   return s;
 }
 
@@ -77,6 +81,29 @@ TEST(EntityTaggerTest, TheBestLabellingFormsWholeSpans) {
       {"a sentence of one word", {"t=ns\t8:3"}, {{"上海", "ns"}}, {{0, 0, 1}}},
       {"words outside GBK range and empty tags are just words",
        {"b\t0:1"}, {{"\x01", ""}, {"", ""}}, {}},
+      // Names inside words: "cut=" gives the characters left out before and
+      // after the name, taken in bytes of the word (GBK).
+      {"a listed word holds a name", {"cut=邓小平理论|n\t1:0 2:2"},
+       {{"学习", "v"}, {"邓小平理论", "n"}}, {{1, 1, 0, 0, 4}}},
+      {"the name takes the place of the word's own person span, between other spans",
+       {"t=nr\t4:10", "t=ns\t8:10", "cut=郭某|nr\t1:0 2:1"},
+       {{"北京", "ns"}, {"郭某", "nr"}, {"上海", "ns"}}, {{0, 0, 1}, {1, 1, 0, 0, 2}, {2, 2, 1}}},
+      {"a name after a one-byte character", {"cut=A张|nr\t1:1 2:0"}, {{"A张", "nr"}}, {{0, 0, 0, 1, 0}}},
+      {"an entry counts for its tag only", {"cut=郭某|n\t1:0 2:1"}, {{"郭某", "nr"}}, {}},
+      {"a word inside a longer span stays in it", {"w=国家\t9:5", "cut=统计局|n\t1:0 2:1"},
+       kSentence, {{0, 1, 2}}},
+      // Words tagged as names without an entry of their own fall back on
+      // their last character, then their first.
+      {"a name-tagged word by its last or first character",
+       {"cute=nr|某\t1:0 2:1", "cuts=nr|老\t1:1 2:0", "cuts=nr|郭\t1:0 2:1"},
+       {{"郭某", "nr"}, {"老张", "nr"}, {"老某", "nr"}, {"郭某", "n"}, {"某", "nr"}},
+       {{0, 0, 0, 0, 2}, {1, 1, 0, 2, 0}, {2, 2, 0, 0, 2}}},
+      {"a word's own entry comes first, and may keep it whole",
+       {"cuts=nr|老\t1:1 2:0", "cut=老舍|nr\t3:1", "cut=老张|nr\t1:0 2:1"},
+       {{"老舍", "nr"}, {"老张", "nr"}}, {{1, 1, 0, 0, 2}}},
+      {"an entry that leaves nothing or reads backwards is passed over",
+       {"cut=郭某|nr\t1:1 2:1", "cut=王某|nr\t1:-1 2:1", "cut=李|nr\t2:1"},
+       {{"郭某", "nr"}, {"王某", "nr"}, {"李", "nr"}}, {}},
   };
   for (const Case& c : cases) {
     ScopedTempDir dir;

@@ -257,7 +257,7 @@ TEST_F(SegmentOutputTest, ThreadsKeepTheInputOrder) {
 }
 
 // Entities in both forms, on every line: a character outside GBK splits what
-// is around it, and a line read in several pieces (by several threads) keeps
+// is around it, a name inside a word is cut out of it, and a line read in several pieces (by several threads) keeps
 // the entities of every piece, with offsets into the whole line.
 TEST_F(SegmentOutputTest, EntitiesOfEveryLineInJsonAndPlainForm) {
   if (!HasEntityModel()) GTEST_SKIP() << "no entity model";
@@ -267,13 +267,13 @@ TEST_F(SegmentOutputTest, EntitiesOfEveryLineInJsonAndPlainForm) {
   // CRLF line ends come back as they were, also after a line that spans
   // several pieces (its entities are written when the batches meet).
   const std::string sInput =
-      "在北京\xF0\x9F\x98\x80国家统计局发布数据。\r\n今天天气很好。\n" + sLong + "\r\n";
+      "在北京\xF0\x9F\x98\x80国家统计局发布数据。\r\n今天天气很好。\n我们学习邓小平理论。\n" + sLong + "\r\n";
   OutputOptions options;
   options.bEntities = true;
   const std::string sPlain = Segment(sInput, options);
   std::string sVisits;
   for (int k = 0; k < nVisits; ++k) sVisits += (k > 0 ? "  " : "") + std::string("北京大学/ORG");
-  EXPECT_EQ(sPlain, "北京/LOC  国家统计局/ORG\r\n\n" + sVisits + "\r\n");
+  EXPECT_EQ(sPlain, "北京/LOC  国家统计局/ORG\r\n\n邓小平/PER\n" + sVisits + "\r\n");
   EXPECT_EQ(Segment(sInput, options, 3), sPlain);
   options.bEntities = false;
   options.bJson = true;
@@ -281,7 +281,8 @@ TEST_F(SegmentOutputTest, EntitiesOfEveryLineInJsonAndPlainForm) {
   EXPECT_EQ(Segment(sInput, options, 1), sJson);
   EXPECT_EQ(sJson.substr(sJson.size() - 4), "]}\r\n");
   std::istringstream in(sJson);
-  std::vector<std::string> vecLines = {"在北京\xF0\x9F\x98\x80国家统计局发布数据。", "今天天气很好。", sLong};
+  std::vector<std::string> vecLines = {"在北京\xF0\x9F\x98\x80国家统计局发布数据。", "今天天气很好。",
+                                       "我们学习邓小平理论。", sLong};
   Json::CharReaderBuilder builder;
   std::unique_ptr<Json::CharReader> pReader(builder.newCharReader());
   std::string sLine;
@@ -298,7 +299,7 @@ TEST_F(SegmentOutputTest, EntitiesOfEveryLineInJsonAndPlainForm) {
     }
     vecFound.push_back(sFound);
   }
-  EXPECT_EQ(vecFound, (std::vector<std::string>{"北京/LOC  国家统计局/ORG", "", sVisits}));
+  EXPECT_EQ(vecFound, (std::vector<std::string>{"北京/LOC  国家统计局/ORG", "", "邓小平/PER", sVisits}));
 }
 
 // The program as a user runs it: a failed write or an unreadable input is a

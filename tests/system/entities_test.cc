@@ -51,6 +51,10 @@ TEST_F(EntitiesTest, NamesAreWholeSpansWithTheirType) {
       // Latin letters in a name.
       {"微软公司和IBM公司签署了合作协议。", "微软公司/ORG@0 IBM公司/ORG@15"},
       {"今天天气很好。", ""},
+      // A person's name inside a word: the word stays whole, the name is cut
+      // out of it (MSRA marks the surname alone in 郭某).
+      {"我们学习邓小平理论。", "邓小平/PER@12"},
+      {"郭某今天被捕，王某在场。", "郭/PER@0 王/PER@21"},
   };
   for (const auto& c : cases) EXPECT_EQ(Entities(c.sText), c.sExpected) << c.sText;
 }

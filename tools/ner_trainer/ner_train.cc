@@ -8,7 +8,9 @@
 //       weights of two of its labels differ by at least --min-weight (1);
 //   kavel-ner-train label MODEL WORDS
 //       labels every sentence of a word file with the text-form model and
-//       prints one label a line, a blank line after each sentence.
+//       prints one label a line, a blank line after each sentence; a word
+//       holding a name that leaves some of it out adds the bytes left out
+//       before and after the name ("4<TAB>0<TAB>4").
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -230,17 +232,20 @@ int RunLabel(int argc, char** argv) {
     const std::vector<EntityToken> vecTokens = s.Tokens();
     tagger.Find(vecTokens.data(), static_cast<int>(vecTokens.size()), vecSpans);
     std::vector<int> vecLabels(vecTokens.size(), 0);
+    std::vector<std::string> vecCuts(vecTokens.size());
     for (const EntitySpan& span : vecSpans) {
       const int nBase = 1 + 4 * span.nType;
       if (span.nFirst == span.nLast) {
         vecLabels[span.nFirst] = nBase + 3;
+        if (span.nCutStart != 0 || span.nCutEnd != 0)
+          vecCuts[span.nFirst] = "\t" + std::to_string(span.nCutStart) + "\t" + std::to_string(span.nCutEnd);
         continue;
       }
       vecLabels[span.nFirst] = nBase;
       for (int i = span.nFirst + 1; i < span.nLast; ++i) vecLabels[i] = nBase + 1;
       vecLabels[span.nLast] = nBase + 2;
     }
-    for (int nLabel : vecLabels) sOut += std::to_string(nLabel) + "\n";
+    for (size_t i = 0; i < vecLabels.size(); ++i) sOut += std::to_string(vecLabels[i]) + vecCuts[i] + "\n";
     sOut += "\n";
   }
   return fwrite(sOut.data(), 1, sOut.size(), stdout) == sOut.size() && fflush(stdout) == 0 ? 0 : 1;

@@ -65,6 +65,17 @@ def before_spans(words):
     return [(s, e, BEFORE_TYPES[pos]) for s, e, _, pos in words if pos in BEFORE_TYPES]
 
 
+def add_cuts(model_gbk, sentences, min_count):
+    """Appends to the model the words of the training sentences that hold a
+    person's name leaving some of the word out (words.cut_entries)."""
+    lines = W.cut_entries(sentences, min_count)
+    with open(model_gbk, "ab") as f:
+        f.write(b"# words holding a person's name that leaves some of the word out\n")
+        for line in lines:
+            f.write(line + b"\n")
+    print("names inside words: %d entries" % len(lines))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default=os.path.join(REPO, "build"))
@@ -128,6 +139,9 @@ def main():
         W.write_words(train_words, [(w, l) for w, l in train_set if w])
         subprocess.run(["nice", trainer, "train", train_words, model_gbk, "--epochs", args.epochs,
                         "--min-count", args.min_count, "--min-weight", args.min_weight], check=True)
+        add_cuts(model_gbk, [(segmented[name][i], sets[name][i][1])
+                             for name, idx in (("msra", msra_train), ("pd", pd_train)) for i in idx],
+                 int(args.min_count))
 
     for key, (name, idx) in heldout.items():
         items = [(segmented[name][i], sets[name][i][1]) for i in idx]

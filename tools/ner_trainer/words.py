@@ -79,10 +79,76 @@ def project(words, spans):
     return labels, lost
 
 
+def cut_entries(sentences, min_count=2):
+    """The words that hold a person's name leaving some of the word out.
+
+    sentences: [(words, gold spans)]. For every word and tag, what its
+    characters were: a person's whole name, one person's name inside it (so
+    many characters left out before and after), or anything else. Where one
+    such cut is more than half of min_count or more sightings, it is kept:
+    of a word and tag as "cut=WORD|TAG", and of words tagged as names by
+    their tag and last or first character as "cute=TAG|C" and "cuts=TAG|C"
+    (entity_model.h). A name-tagged word seen min_count times or more that
+    such an affix entry would cut against its own majority gets an entry that
+    keeps it whole. Returns the lines of the model's text form (GBK)."""
+    seen, affix = {}, {}
+    for words, spans in sentences:
+        persons = [(s, e) for s, e, kind in spans if kind == 0]
+        for ws, we, text, pos in words:
+            inside = [(s - ws, we - e) for s, e in persons if s >= ws and e <= we]
+            outcome = inside[0] if len(inside) == 1 and inside[0] != (0, 0) else None
+            counts = seen.setdefault((text, pos), {})
+            counts[outcome] = counts.get(outcome, 0) + 1
+            if pos.startswith("nr") and len(text) >= 2:
+                for key in (("cute", pos, text[-1]), ("cuts", pos, text[0])):
+                    counts = affix.setdefault(key, {})
+                    counts[outcome] = counts.get(outcome, 0) + 1
+
+    def majority(counts):
+        total = sum(counts.values())
+        cut, n = max(counts.items(), key=lambda kv: (kv[1], kv[0] is not None))
+        return cut if total >= min_count and 2 * n > total else None
+
+    def gbk(text):
+        try:
+            return text.encode("gbk") if gbk_field(text) == text.encode("gbk") else None
+        except UnicodeEncodeError:
+            return None
+
+    lines, affix_cut = [], {}
+    for (kind, pos, ch), counts in affix.items():
+        cut = majority(counts)
+        if cut is not None and gbk(pos) and gbk(ch):
+            affix_cut[(kind, pos, ch)] = cut
+            lines.append(b"%s=%s|%s\t1:%d 2:%d" % (kind.encode(), gbk(pos), gbk(ch), cut[0], cut[1]))
+    for (text, pos), counts in seen.items():
+        field, tag = gbk(text), gbk(pos)
+        if field is None or tag is None:
+            continue  # a blank would be written "_": the engine's key would differ
+        cut = majority(counts)
+        if cut is not None:
+            lines.append(b"cut=%s|%s\t1:%d 2:%d" % (field, tag, cut[0], cut[1]))
+        elif sum(counts.values()) >= min_count and pos.startswith("nr") and len(text) >= 2:
+            wrong = affix_cut.get(("cute", pos, text[-1])) or affix_cut.get(("cuts", pos, text[0]))
+            if wrong is not None:
+                lines.append(b"cut=%s|%s\t3:1" % (field, tag))
+    lines.sort()
+    return lines
+
+
 def spans_of(words, labels):
-    """Character spans (start, end, type) of a labelling."""
+    """Character spans (start, end, type) of a labelling; a label may come
+    with the bytes (GBK) of its word left out before and after the entity."""
     out, start = [], None
     for i, lab in enumerate(labels):
+        if isinstance(lab, tuple):
+            lab, before, after = lab
+            field = gbk_field(words[i][2])
+            s = words[i][0] + len(field[:before].decode("gbk", errors="replace"))
+            e = words[i][1] - len(field[len(field) - after:].decode("gbk", errors="replace")) if after else words[i][1]
+            out.append((s, e, (lab - 1) // 4))
+            start = None
+            continue
         if lab <= 0:
             start = None
             continue
@@ -127,7 +193,8 @@ def read_labels_text(text):
                 out.append(cur)
                 cur = []
             else:
-                cur.append(int(line))
+                fields = line.split("\t")
+                cur.append(int(fields[0]) if len(fields) < 3 else tuple(int(f) for f in fields[:3]))
     if cur:
         out.append(cur)
     return out

@@ -71,6 +71,10 @@ class PieceOutput {
   // until the next call on the processor.
   const std::vector<Word>& Words(const InputPiece& piece);
 
+  // The input byte range of engine text offsets nStart..nEnd of the last
+  // processed piece.
+  void InputRange(const InputPiece& piece, int& nStart, int& nEnd) const;
+
  private:
   // The words of the piece: the records mapped onto its bytes, in order,
   // with any uncovered bytes as words of their own.
@@ -82,9 +86,6 @@ class PieceOutput {
   // Appends input bytes nStart..nEnd of the piece to sOut as UTF-8.
   void AppendText(const InputPiece& piece, int nStart, int nEnd, TextCode nCode,
                   std::string& sOut) const;
-  // The input byte range of engine text offsets nStart..nEnd.
-  void InputRange(const InputPiece& piece, int& nStart, int& nEnd) const;
-
   const OutputOptions& m_options;
   CMainSystem* m_pSystem;
   std::string m_sEngineText;
