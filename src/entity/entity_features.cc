@@ -360,8 +360,6 @@ uint64_t EntityTagKey(const EntityToken& token) {
   return Mix(kHashStart, tag.p, tag.n);
 }
 
-uint64_t EntityCutKey(uint64_t nTokenKey) { return (nTokenKey ^ 0x5D588B656C078965ULL) * kHashFactor; }
-
 int EntityCutAffixKeys(const EntityToken& token, uint64_t* pKeys) {
   const Part w = TextOf(token), t = TagOf(token);
   if (t.n < 2 || t.p[0] != 'n' || t.p[1] != 'r') return 0;

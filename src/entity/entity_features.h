@@ -87,7 +87,7 @@ uint64_t EntityTagKey(const EntityToken& token);
 // lies inside the word WORD tagged TAG (entity_model.h), from the word's
 // EntityTokenKey: the labeller finds a word's entry without hashing its text
 // again. EntityFeatureKey gives the same key for the entry's text.
-uint64_t EntityCutKey(uint64_t nTokenKey);
+inline uint64_t EntityCutKey(uint64_t nTokenKey) { return (nTokenKey ^ 0x5D588B656C078965ULL) * 1099511628211ULL; }
 
 // For a word tagged as a name (a tag starting "nr") that has no entry of its
 // own: the keys of the entries "cute=TAG|LAST" and "cuts=TAG|FIRST" by its

@@ -338,17 +338,21 @@ void CEntityTagger::FindNamesInWords(const EntityToken* pTokens, int nCount, con
     while (nNext < vecSpans.size() && vecSpans[nNext].nLast < k) m_vecFound.push_back(vecSpans[nNext++]);
     const EntitySpan* pOwn = nNext < vecSpans.size() && vecSpans[nNext].nFirst <= k ? &vecSpans[nNext] : nullptr;
     if (pOwn != nullptr && (pOwn->nFirst != pOwn->nLast || pOwn->nType != 0)) continue;
+    // A word of one character holds no name with more of the word around it.
+    const EntityToken& token = pTokens[k];
+    if (token.nLen < 3) continue;
     int aCut[kEntityLabels] = {};
     m_pModel->AddWeights(EntityCutKey(pTokenKeys[k]), aCut);
-    // Label 3 marks a word's own entry that keeps it whole.
-    if (aCut[1] == 0 && aCut[2] == 0 && aCut[3] == 0) {
+    // Label 3 marks a word's own entry that keeps it whole; only words
+    // tagged as names (nr...) have entries by their characters.
+    const char* sTag = token.sTag;
+    if (aCut[1] == 0 && aCut[2] == 0 && aCut[3] == 0 && sTag != nullptr && sTag[0] == 'n' && sTag[1] == 'r') {
       uint64_t aKeys[2];
-      const int nKeys = EntityCutAffixKeys(pTokens[k], aKeys);
+      const int nKeys = EntityCutAffixKeys(token, aKeys);
       for (int n = 0; n < nKeys && aCut[1] == 0 && aCut[2] == 0; ++n) m_pModel->AddWeights(aKeys[n], aCut);
     }
     // Labels 1 and 2 hold the characters left out before and after the name.
     if (aCut[1] < 0 || aCut[2] < 0 || aCut[1] + aCut[2] == 0) continue;
-    const EntityToken& token = pTokens[k];
     const int nName = CharsOf(token.pText, token.nLen) - aCut[1] - aCut[2];
     if (nName <= 0) continue;
     const int nStart = BytesOfChars(token.pText, token.nLen, aCut[1]);
