@@ -20,8 +20,12 @@ lines, both tagged, for kavel-segment: the ratio of their CPU times after
 start-up (1.0: a single line costs nothing extra). The header records the
 machine and its load average before and after.
 
+With --cpu N every run (kavel-segment and the peers, with every process they
+start) is bound to logical CPU N. Use it where the CPUs of the machine run at
+different speeds: unbound runs land on either and their rounds swing with it.
+
     python3 bench/side_by_side.py [--build build] [--mb 5] [--rounds 3]
-        [--peers build/peers] [--program PATH]
+        [--peers build/peers] [--program PATH] [--cpu N]
 
 Peers that are not installed are left out with a note.
 """
@@ -33,11 +37,21 @@ import subprocess
 import tempfile
 
 
+# The logical CPU every run is bound to (--cpu); None leaves runs unbound.
+PINNED_CPU = None
+
+
+def pin():
+    if PINNED_CPU is not None:
+        os.sched_setaffinity(0, {PINNED_CPU})
+
+
 def cpu_run(cmd, stdin_path=None):
     """Runs cmd with its output discarded; returns (CPU seconds, stderr text)."""
     src = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
     try:
-        proc = subprocess.Popen(cmd, stdin=src, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        proc = subprocess.Popen(cmd, stdin=src, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                preexec_fn=pin)
         err = proc.stderr.read().decode("utf-8", "replace")
         _, status, usage = os.wait4(proc.pid, 0)
     finally:
@@ -73,7 +87,15 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--text", default=os.path.join(here, "..", "..", "shared", "bench", "pku",
                                                        "pku_test.utf8"))
+    parser.add_argument("--cpu", type=int, default=None,
+                        help="bind every run to this logical CPU")
     args = parser.parse_args()
+    if args.cpu is not None:
+        if args.cpu not in os.sched_getaffinity(0):
+            parser.error(f"--cpu {args.cpu}: not a CPU this process may run on "
+                         f"({sorted(os.sched_getaffinity(0))})")
+        global PINNED_CPU
+        PINNED_CPU = args.cpu
     program = args.program or os.path.join(args.build, "src", "programs", "kavel_segment",
                                            "kavel-segment")
     peers_dir = os.path.abspath(args.peers or os.path.join(args.build, "peers"))
@@ -103,7 +125,9 @@ def main():
         kavel = [program, "--data", args.build, "-q"]
 
         print(f"machine: {machine()}; load average {load()}")
-        print(f"text: {args.text} repeated to {mb:.2f} MB; {args.rounds} rounds; CPU time, one core")
+        where = f"bound to CPU {args.cpu}" if args.cpu is not None else "unbound"
+        print(f"text: {args.text} repeated to {mb:.2f} MB; {args.rounds} rounds; CPU time, one core, "
+              f"{where}")
 
         def kavel_after_startup(extra, path):
             busy, _ = cpu_run(kavel + extra + [path])
