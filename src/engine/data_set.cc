@@ -41,7 +41,9 @@ enum Failure {
 };
 
 // What a loader found wrong with the file it refused, when it can say more
-// than that the file is damaged. Start-up runs on one thread.
+// than that the file is damaged. Start-up runs on one thread; the English
+// tables read at their first use are read under their deferral's lock, and
+// no start runs while the engine processes text.
 std::string g_sLoadProblem;
 
 template <class T>
@@ -130,6 +132,39 @@ auto MakeContext = [](const std::string& p) {
   std::unique_ptr<CContextStat> pObject(new CContextStat());
   return pObject->Load(p.c_str(), false) ? pObject.release() : nullptr;
 };
+
+const char* const kEnglishFiles[] = {"English.pdat",      "English.wordlist", "English.ung",
+                                     "English.pos",       "Irrel2regular.map", "ne.pdat",
+                                     "ne.pos"};
+
+bool LoadEnglishTables() {
+  return LoadRow(g_pEnglishDict, EnglishFile("English.pdat"), kFatal, kCannotOpen, MakePDAT) &&
+         LoadRow(g_pEnglishWordList, EnglishFile("English.wordlist"), kFatal, kCannotOpen,
+                 MakeWordList) &&
+         LoadRow(g_pEnglishUnigram, EnglishFile("English.ung"), kFatal, kCannotOpen, MakeUnigram) &&
+         LoadRow(g_pEnglishPOS, EnglishFile("English.pos"), kFatal, kCannotOpen, MakePOS) &&
+         LoadRow(g_pEnglishIrre2Reg, EnglishFile("Irrel2regular.map"), kFatal, kCannotOpen,
+                 [](const std::string& p) { return Loaded<CIDMaps>(p); }) &&
+         LoadRow(g_pEngNEDict, EnglishFile("ne.pdat"), kFatal, kCannotOpen, MakePDAT) &&
+         LoadRow(g_pEngNEPOS, EnglishFile("ne.pos"), kFatal, kCannotOpen, MakePOS);
+}
+
+void ReleaseEnglishTables() {
+  Destroy(g_pEnglishDict);
+  Destroy(g_pEnglishWordList);
+  Destroy(g_pEnglishPOS);
+  Destroy(g_pEnglishUnigram);
+  Destroy(g_pEnglishIrre2Reg);
+  Destroy(g_pEngNEDict);
+  Destroy(g_pEngNEPOS);
+}
+
+// Runs once, under the deferral's lock. A file that changed since the start
+// vouched for it is logged with its reason (as at the start) and leaves all
+// English tables out, as a data set without them would.
+void LoadDeferredEnglishTables() {
+  if (!LoadEnglishTables()) ReleaseEnglishTables();
+}
 
 }  // namespace
 
@@ -228,15 +263,17 @@ bool LoadDataSet(const DataSetOptions& options) {
                }))
     return false;
   LoadRow(g_pKeyBlackList, DataFile("KeyBlackList.pdat"), kSilent, "", MakePDAT);
-  return LoadRow(g_pEnglishDict, EnglishFile("English.pdat"), kFatal, kCannotOpen, MakePDAT) &&
-         LoadRow(g_pEnglishWordList, EnglishFile("English.wordlist"), kFatal, kCannotOpen,
-                 MakeWordList) &&
-         LoadRow(g_pEnglishUnigram, EnglishFile("English.ung"), kFatal, kCannotOpen, MakeUnigram) &&
-         LoadRow(g_pEnglishPOS, EnglishFile("English.pos"), kFatal, kCannotOpen, MakePOS) &&
-         LoadRow(g_pEnglishIrre2Reg, EnglishFile("Irrel2regular.map"), kFatal, kCannotOpen,
-                 [](const std::string& p) { return Loaded<CIDMaps>(p); }) &&
-         LoadRow(g_pEngNEDict, EnglishFile("ne.pdat"), kFatal, kCannotOpen, MakePDAT) &&
-         LoadRow(g_pEngNEPOS, EnglishFile("ne.pos"), kFatal, kCannotOpen, MakePOS);
+  // The English tables (9 MB) serve only English words. When the manifest
+  // vouches for every one of them they are read at their first use, so a
+  // damaged file is still refused at the start; otherwise they load now.
+  DeferEnglishTables(nullptr);
+  bool bVouched = true;
+  for (const char* sName : kEnglishFiles)
+    bVouched = bVouched && ManifestVouchesFor(g_sDataPath, EnglishFile(sName));
+  if (!bVouched) return LoadEnglishTables();
+  ReleaseEnglishTables();
+  DeferEnglishTables(LoadDeferredEnglishTables);
+  return true;
 }
 
 bool LookUpSpecialIds() {
@@ -293,11 +330,6 @@ void ReleaseDataSet() {
   Destroy(g_pPersonContext);
   Destroy(g_pPersonFSA);
   Destroy(g_pKeyBlackList);
-  Destroy(g_pEnglishDict);
-  Destroy(g_pEnglishWordList);
-  Destroy(g_pEnglishPOS);
-  Destroy(g_pEnglishUnigram);
-  Destroy(g_pEnglishIrre2Reg);
-  Destroy(g_pEngNEDict);
-  Destroy(g_pEngNEPOS);
+  DeferEnglishTables(nullptr);
+  ReleaseEnglishTables();
 }

@@ -51,6 +51,7 @@ const char* KAVEL_GetWordPOS(const char* sWord) {
     const std::string sGBK = CallerToGBK(sWord);
     const CPOS* pPOS = nullptr;
     int nHandle = g_pCoreDict != nullptr ? g_pCoreDict->Find(sGBK.c_str()) : -1;
+    if (nHandle < 0) EnsureEnglishTables();
     if (nHandle >= 0) {
       pPOS = g_pCorePOS;
     } else if (g_pEnglishDict != nullptr) {

@@ -28,6 +28,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 EnglishTables EnglishTablesFromGlobals(int nPOSmap) {
+  EnsureEnglishTables();
   EnglishTables tables;
   tables.pDict = g_pEnglishDict;
   tables.pWordList = g_pEnglishWordList;
@@ -44,29 +45,29 @@ EnglishTables EnglishTablesFromGlobals(int nPOSmap) {
   return tables;
 }
 
-CEnglish::CEnglish() : m_bGlobalTables(true), m_nPOSmap(g_nPosMap) {
-  RefreshTables();
-  if (m_tables.pDict != nullptr) {
-    m_nTheHandle = m_tables.pDict->Find("the");
-    m_nOfHandle = m_tables.pDict->Find("of");
-    m_nInHandle = m_tables.pDict->Find("in");
-    m_nAndHandle = m_tables.pDict->Find("and");
-  }
-}
+// The engine's tables are taken at the first call that needs them: they may
+// be read at their first use.
+CEnglish::CEnglish() : m_bGlobalTables(true), m_nPOSmap(g_nPosMap) {}
 
 CEnglish::CEnglish(const EnglishTables& tables) : m_tables(tables), m_bGlobalTables(false) {
-  if (m_tables.pDict != nullptr) {
-    m_nTheHandle = m_tables.pDict->Find("the");
-    m_nOfHandle = m_tables.pDict->Find("of");
-    m_nInHandle = m_tables.pDict->Find("in");
-    m_nAndHandle = m_tables.pDict->Find("and");
-  }
+  FindCommonWords();
 }
 
 CEnglish::~CEnglish() = default;
 
 void CEnglish::RefreshTables() {
-  if (m_bGlobalTables) m_tables = EnglishTablesFromGlobals(m_nPOSmap);
+  if (!m_bGlobalTables) return;
+  const CPDAT* pOldDict = m_tables.pDict;
+  m_tables = EnglishTablesFromGlobals(m_nPOSmap);
+  if (m_tables.pDict != pOldDict) FindCommonWords();
+}
+
+void CEnglish::FindCommonWords() {
+  const CPDAT* pDict = m_tables.pDict;
+  m_nTheHandle = pDict != nullptr ? pDict->Find("the") : -1;
+  m_nOfHandle = pDict != nullptr ? pDict->Find("of") : -1;
+  m_nInHandle = pDict != nullptr ? pDict->Find("in") : -1;
+  m_nAndHandle = pDict != nullptr ? pDict->Find("and") : -1;
 }
 
 int CEnglish::GetWordType(english_term_result& term) const {
@@ -152,6 +153,7 @@ bool CEnglish::UseRegularForm(int nHandle, int& nPOS, int& nFreq, int& nRegular)
 }
 
 int CEnglish::AddWord(english_term_result& term) {
+  RefreshTables();
   term.iPOS = kNoPOS;
   term.word_type = GetWordType(term);
   const std::string& w = term.word;

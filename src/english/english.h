@@ -144,7 +144,10 @@ class CEnglish {
   const std::vector<english_term_result>& GetResult() const { return m_vecResult; }
 
  private:
+  // Takes the engine's current tables (for a parser that follows them).
   void RefreshTables();
+  // The handles of "the", "of", "in" and "and" in the current dictionary.
+  void FindCommonWords();
   // Best tag of a handle: the most frequent (a capitalised word prefers a
   // person, place or organisation tag). nFreq 0 when it has none.
   void ChoosePOS(int nHandle, bool bCapital, int& nPOS, int& nFreq) const;

@@ -24,6 +24,7 @@ bool StartsName(const english_term_result& t) {
 }  // namespace
 
 int CEnglish::RecognizeNEType(std::vector<english_term_result>::iterator iterStart, size_t nCount) {
+  RefreshTables();
   if (nCount == 0 || m_tables.pNEDict == nullptr || m_tables.pNEPOS == nullptr) return 0;
   double dCommon = 0;
   double dPerson = 0, dPlace = 0, dOrg = 0, dOther = 0;
@@ -56,6 +57,7 @@ int CEnglish::RecognizeNEType(std::vector<english_term_result>::iterator iterSta
 }
 
 size_t CEnglish::NER() {
+  RefreshTables();
   std::vector<english_term_result>& v = m_vecResult;
   size_t w = 0;
   for (size_t r = 0; r < v.size();) {

@@ -64,9 +64,11 @@ void CPreProcess::ApplyLetterRunRule(const char* sLine, word_t& atom) {
   atom.end = j;
   // An English word before a full stop: the stop becomes an atom of its own.
   int nWordLen = atom.end - atom.start - 1;
-  if (nWordLen > 0 && sLine[atom.end - 1] == '.' && g_pEnglishDict != nullptr &&
-      g_pEnglishDict->Find(sLine + atom.start, static_cast<unsigned>(nWordLen)) > 0) {
-    atom.end--;
+  if (nWordLen > 0 && sLine[atom.end - 1] == '.') {
+    EnsureEnglishTables();
+    if (g_pEnglishDict != nullptr &&
+        g_pEnglishDict->Find(sLine + atom.start, static_cast<unsigned>(nWordLen)) > 0)
+      atom.end--;
   }
   atom.handle = gUnknown_x_ID;
 }

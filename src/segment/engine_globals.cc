@@ -1,5 +1,7 @@
 #include "segment/engine_globals.h"
 
+#include <atomic>
+
 bool g_bActive = false;
 bool g_bInitStart = false;
 std::mutex g_mutex;
@@ -69,3 +71,27 @@ CMainSystem* g_pKAVEL = nullptr;
 CMainSystem** g_vecKAVEL = nullptr;
 unsigned int g_nCopyMemSize = 0;
 CBufferManager* g_pBufManager = nullptr;
+
+namespace {
+// The deferred reader of the English tables; g_bEnglishDeferred is set while
+// it waits, and its clearing (release) publishes the tables it read to the
+// threads that see it cleared (acquire).
+std::mutex g_hEnglishDeferred;
+void (*g_pLoadEnglish)() = nullptr;
+std::atomic<bool> g_bEnglishDeferred{false};
+}  // namespace
+
+void DeferEnglishTables(void (*pLoad)()) {
+  std::lock_guard<std::mutex> lock(g_hEnglishDeferred);
+  g_pLoadEnglish = pLoad;
+  g_bEnglishDeferred.store(pLoad != nullptr, std::memory_order_release);
+}
+
+void EnsureEnglishTables() {
+  if (!g_bEnglishDeferred.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> lock(g_hEnglishDeferred);
+  if (!g_bEnglishDeferred.load(std::memory_order_relaxed)) return;
+  g_pLoadEnglish();
+  g_pLoadEnglish = nullptr;
+  g_bEnglishDeferred.store(false, std::memory_order_release);
+}

@@ -84,6 +84,13 @@ extern CPOS* g_pEnglishPOS;
 extern CIDMaps* g_pEnglishIrre2Reg;
 extern CPDAT* g_pEngNEDict;
 extern CPOS* g_pEngNEPOS;
+// The English tables above may be read at their first use: the start then
+// hands DeferEnglishTables the function that reads them (nullptr drops a
+// deferral). Code reads them only after EnsureEnglishTables, which runs that
+// function once, under a lock, for whichever thread comes first; after that
+// it costs one atomic load.
+void DeferEnglishTables(void (*pLoad)());
+void EnsureEnglishTables();
 
 // ---- Special word ids in the core dictionary (-1 when absent) ----
 extern int gSent_StartID;      // sentence-start marker

@@ -25,6 +25,7 @@ double Smoothed(const CUnigram* pUnigram, int nHandle) {
 double CMainSystem::GetUniProb(const char* sWord) {
   if (sWord == nullptr) return 0;
   const bool bEnglish = isalpha(static_cast<unsigned char>(sWord[0])) != 0;
+  if (bEnglish) EnsureEnglishTables();
   const CPDAT* pDict = bEnglish ? g_pEnglishDict : g_pCoreDict;
   const CUnigram* pUnigram = bEnglish ? g_pEnglishUnigram : g_pUnigram;
   const int nHandle = pDict != nullptr && sWord[0] != 0 ? pDict->Find(sWord) : -1;
@@ -48,6 +49,7 @@ bool CMainSystem::IsFreqAssociate(const char* sPrevWord, const char* sNextWord) 
 bool CMainSystem::IsWord(const char* sWord) {
   if (sWord == nullptr || sWord[0] == 0) return false;
   if (g_pCoreDict != nullptr && g_pCoreDict->Find(sWord) >= 0) return true;
+  EnsureEnglishTables();
   return g_pEnglishDict != nullptr && g_pEnglishDict->Find(sWord) >= 0;
 }
 

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,37 @@ TEST_F(StartUpTest, EntityModelIsReadAtFirstUseOnlyWhenTheManifestVouchesForIt) 
     EXPECT_EQ(CurrentEntityModel(), g_pEntityModel);
     KAVEL_Exit();
     EXPECT_EQ(CurrentEntityModel(), nullptr);
+  }
+}
+
+// Deferred only when the manifest vouches for every English file; then the
+// first of several threads asking at once reads them and all see them.
+TEST_F(StartUpTest, EnglishTablesAreReadAtFirstUseOnlyWhenTheManifestVouchesForThem) {
+  WriteConfig(kFullConfig);
+  if (!LinkRealData()) GTEST_SKIP() << "data set not built";
+  std::vector<std::string> vecEnglish;
+  for (const char* sName : {"English.pdat", "English.wordlist", "English.ung", "English.pos",
+                            "Irrel2regular.map", "ne.pdat", "ne.pos"})
+    vecEnglish.push_back(std::string("English/") + sName);
+  for (const bool bAll : {true, false}) {
+    SCOPED_TRACE(bAll);
+    std::vector<std::string> vecListed = vecEnglish;
+    if (!bAll) vecListed.pop_back();
+    std::string sError;
+    ASSERT_TRUE(WriteManifest(m_sData, vecListed, &sError)) << sError;
+    ASSERT_EQ(KAVEL_Init(m_sRoot.c_str(), 0, nullptr), 1) << KAVEL_GetLastErrorMsg();
+    EXPECT_EQ(g_pEnglishDict == nullptr, bAll);
+    std::vector<std::string> vecPOS(4);
+    std::vector<std::thread> vecThreads;
+    for (size_t k = 0; k < vecPOS.size(); ++k)
+      vecThreads.emplace_back([&vecPOS, k] { vecPOS[k] = KAVEL_GetWordPOS("the"); });
+    for (std::thread& thread : vecThreads) thread.join();
+    EXPECT_NE(vecPOS[0], "");
+    for (const std::string& sPOS : vecPOS) EXPECT_EQ(sPOS, vecPOS[0]);
+    EXPECT_NE(g_pEnglishDict, nullptr);
+    EXPECT_NE(g_pEngNEPOS, nullptr);
+    KAVEL_Exit();
+    EXPECT_EQ(g_pEnglishDict, nullptr);
   }
 }
 
