@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <new>
 
 #include "base/binary_io.h"
+#include "base/mapped_file.h"
 
 namespace {
 
@@ -28,18 +30,20 @@ CBigram::CBigram(bool bReadOnly, int nSize) : m_bReadOnly(bReadOnly) {
 }
 
 bool CBigram::Load(const char* sFilename) {
-  BinaryFileReader reader;
-  if (!reader.Open(sFilename)) return false;
+  // The pairs and groups are used where they lie in the file.
+  std::shared_ptr<const MappedFile> pFile = MappedFile::Open(sFilename);
+  if (pFile == nullptr || pFile->Size() < 8) return false;
   int32_t nSize = 0, nBound = 0;
-  if (!reader.ReadInt32(&nSize) || !reader.ReadInt32(&nBound)) return false;
+  memcpy(&nSize, pFile->Data(), 4);
+  memcpy(&nBound, pFile->Data() + 4, 4);
   if (nSize < 0 || nBound < 0) return false;
-  if (reader.Remaining() != 8 * (static_cast<size_t>(nSize) + static_cast<size_t>(nBound))) return false;
-  std::vector<bigram_info> vecData(static_cast<size_t>(nSize));
-  std::vector<index_t> vecIndex(static_cast<size_t>(nBound));
-  if (!reader.ReadArray(vecData.data(), 8, vecData.size()) ||
-      !reader.ReadArray(vecIndex.data(), 8, vecIndex.size())) {
-    return false;
-  }
+  if (pFile->Size() - 8 != 8 * (static_cast<size_t>(nSize) + static_cast<size_t>(nBound))) return false;
+  static_assert(alignof(bigram_info) <= 8 && alignof(index_t) <= 8, "in place at 8-byte offsets");
+  const TableView<bigram_info> vecData(reinterpret_cast<const bigram_info*>(pFile->Data() + 8),
+                                       static_cast<size_t>(nSize));
+  const TableView<index_t> vecIndex(
+      reinterpret_cast<const index_t*>(pFile->Data() + 8 + 8 * static_cast<size_t>(nSize)),
+      static_cast<size_t>(nBound));
   int nLastEnd = -1;
   for (const index_t& group : vecIndex) {
     if (group.start == -1 && group.end == -1) continue;
@@ -56,12 +60,21 @@ bool CBigram::Load(const char* sFilename) {
   }
   m_nSize = nSize;
   m_nBound = nBound;
-  m_pData.swap(vecData);
-  m_pIndex.swap(vecIndex);
+  std::vector<bigram_info>().swap(m_vecPairs);
+  std::vector<index_t>().swap(m_vecGroups);
+  m_pFile = std::move(pFile);
+  m_pData = vecData;
+  m_pIndex = vecIndex;
   m_pHashTable.clear();
   m_bReadOnly = true;
   BuildSamples();
   return true;
+}
+
+void CBigram::UseVectors() {
+  m_pFile.reset();
+  m_pData = TableView<bigram_info>(m_vecPairs);
+  m_pIndex = TableView<index_t>(m_vecGroups);
 }
 
 void CBigram::BuildSamples() {
@@ -226,8 +239,9 @@ bool CBigram::Dynamic2Static() {
     vecData.insert(vecData.end(), m_pHashTable[i].begin(), m_pHashTable[i].end());
     vecIndex[i].end = static_cast<int>(vecData.size()) - 1;
   }
-  m_pData.swap(vecData);
-  m_pIndex.swap(vecIndex);
+  m_vecPairs.swap(vecData);
+  m_vecGroups.swap(vecIndex);
+  UseVectors();
   BuildSamples();
   return true;
 }

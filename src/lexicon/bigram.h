@@ -12,7 +12,12 @@
 #define KAVEL_LEXICON_BIGRAM_H_
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "base/table_view.h"
+
+class MappedFile;
 
 class CPDAT;
 class CWordList;
@@ -39,6 +44,9 @@ class CBigram {
   // writable table has nSize first-handle slots with empty groups and is
   // filled by AddItem.
   CBigram(bool bReadOnly, int nSize);
+  // The views point into the table's own vectors or mapping.
+  CBigram(const CBigram&) = delete;
+  CBigram& operator=(const CBigram&) = delete;
 
   // Replaces the contents with the static form of the file; the table becomes
   // read-only. False, leaving the table as it was, when the file is missing or
@@ -93,12 +101,20 @@ class CBigram {
   // Binary search of the group; used when a group may repeat a second handle.
   int SearchFreq(int handle1, int handle2) const;
 
+  // The static pairs and groups are read through m_pData and m_pIndex: where
+  // they lie in the mapped file (m_pFile) after Load, in the two vectors
+  // after Import or Dynamic2Static (UseVectors).
+  void UseVectors();
+
   std::vector<std::vector<bigram_info>> m_pHashTable;
   bool m_bReadOnly;
   int m_nSize = 0;
-  std::vector<bigram_info> m_pData;
+  TableView<bigram_info> m_pData;
   int m_nBound = 0;
-  std::vector<index_t> m_pIndex;
+  TableView<index_t> m_pIndex;
+  std::shared_ptr<const MappedFile> m_pFile;
+  std::vector<bigram_info> m_vecPairs;
+  std::vector<index_t> m_vecGroups;
   // handle2 of every kSampleStep-th pair of m_pData, so that a lookup in a
   // large group first narrows to one short block through this small array;
   // empty when a group repeats a second handle.

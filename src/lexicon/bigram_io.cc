@@ -55,10 +55,11 @@ int CBigram::Import(const char* sFilename, CPDAT* pCoreDict, bool bAtLink) {
 
   m_nBound = static_cast<int>(nBound);
   m_nSize = static_cast<int>(vecPairs.size());
-  m_pData.assign(vecPairs.begin(), vecPairs.end());
-  m_pIndex.assign(static_cast<size_t>(m_nBound), index_t());
+  m_vecPairs.assign(vecPairs.begin(), vecPairs.end());
+  m_vecGroups.assign(static_cast<size_t>(m_nBound), index_t());
+  UseVectors();
   for (size_t i = 0; i < vecPairs.size(); ++i) {
-    index_t& group = m_pIndex[vecPairs[i].handle1];
+    index_t& group = m_vecGroups[vecPairs[i].handle1];
     if (group.start < 0) group.start = static_cast<int>(i);
     group.end = static_cast<int>(i);
   }

@@ -5,47 +5,61 @@
 #include <unordered_set>
 
 #include "base/binary_io.h"
+#include "base/mapped_file.h"
 
 CPOS::CPOS() = default;
 
 CPOS::~CPOS() = default;
 
 bool CPOS::Load(const char* sFilename) {
-  BinaryFileReader reader;
-  if (!reader.Open(sFilename)) return false;
+  // The records and the index are used where they lie in the file.
+  std::shared_ptr<const MappedFile> pFile = MappedFile::Open(sFilename);
+  if (pFile == nullptr || pFile->Size() < 8) return false;
   int32_t nSize = 0, nBound = 0;
-  if (!reader.ReadInt32(&nSize) || !reader.ReadInt32(&nBound)) return false;
+  memcpy(&nSize, pFile->Data(), 4);
+  memcpy(&nBound, pFile->Data() + 4, 4);
   if (nSize < 0 || nBound < 0) return false;
-  if (reader.Remaining() != 8 * (static_cast<uint64_t>(nSize) + static_cast<uint64_t>(nBound))) return false;
+  if (pFile->Size() - 8 != 8 * (static_cast<uint64_t>(nSize) + static_cast<uint64_t>(nBound))) return false;
 
-  // A record is a POS_info as it lies in memory: read in place.
+  // A record is a POS_info as it lies in memory, and so is an index entry.
   static_assert(sizeof(POS_info) == 8 && offsetof(POS_info, freq) == 4,
                 "a record is the tag id, 3 bytes, then the frequency");
-  std::vector<POS_info> vecData(nSize);
-  if (!reader.ReadArray(vecData.data(), 8, nSize)) return false;
-  std::vector<index_t> vecIndex(nBound);
-  static_assert(sizeof(index_t) == 8, "index_t is two 32-bit fields");
-  if (!reader.ReadArray(vecIndex.data(), sizeof(index_t), nBound)) return false;
-  for (const index_t& entry : vecIndex) {
+  static_assert(sizeof(index_t) == 8 && alignof(index_t) <= 8 && alignof(POS_info) <= 8,
+                "index_t is two 32-bit fields");
+  const POS_info* pRecords = reinterpret_cast<const POS_info*>(pFile->Data() + 8);
+  const index_t* pEntries = reinterpret_cast<const index_t*>(pFile->Data() + 8 + 8 * static_cast<size_t>(nSize));
+  for (int32_t k = 0; k < nBound; ++k) {
+    const index_t& entry = pEntries[k];
     if (entry.start == -1) {
       if (entry.end != -1 && entry.end != 0) return false;
     } else if (entry.start < 0 || entry.end < 1 || entry.end > nSize - entry.start) {
       return false;
     }
   }
-  m_pData.swap(vecData);
-  m_pIndex.swap(vecIndex);
+  std::vector<POS_info>().swap(m_pData);
+  std::vector<index_t>().swap(m_pIndex);
+  m_pFile = std::move(pFile);
+  m_pRecords = pRecords;
+  m_pEntries = pEntries;
   m_nSize = nSize;
   m_nBound = nBound;
   FindHighestTag();
   return true;
 }
 
+void CPOS::UseVectors() {
+  m_pFile.reset();
+  m_pRecords = m_pData.data();
+  m_pEntries = m_pIndex.data();
+}
+
 void CPOS::FindHighestTag() {
   m_nHighestTag = -1;
-  for (const index_t& entry : m_pIndex) {
+  for (int k = 0; k < m_nBound; ++k) {
+    const index_t& entry = m_pEntries[k];
     for (int i = entry.start; entry.start >= 0 && i < entry.start + entry.end; ++i)
-      if (m_pData[i].POS_id != 255 && m_pData[i].POS_id > m_nHighestTag) m_nHighestTag = m_pData[i].POS_id;
+      if (m_pRecords[i].POS_id != 255 && m_pRecords[i].POS_id > m_nHighestTag)
+        m_nHighestTag = m_pRecords[i].POS_id;
   }
 }
 
@@ -55,23 +69,23 @@ bool CPOS::Save(const char* sFilename) const {
   if (!writer.IsOpen()) return false;
   writer.WriteInt32(m_nSize);
   writer.WriteInt32(m_nBound);
-  std::vector<unsigned char> vecRaw(8 * m_pData.size(), 0);
-  for (size_t i = 0; i < m_pData.size(); ++i) {
-    vecRaw[8 * i] = m_pData[i].POS_id;
-    memcpy(&vecRaw[8 * i + 4], &m_pData[i].freq, 4);
+  std::vector<unsigned char> vecRaw(8 * static_cast<size_t>(m_nSize), 0);
+  for (int i = 0; i < m_nSize; ++i) {
+    vecRaw[8 * i] = m_pRecords[i].POS_id;
+    memcpy(&vecRaw[8 * i + 4], &m_pRecords[i].freq, 4);
   }
   writer.Write(vecRaw.data(), vecRaw.size());
-  writer.Write(m_pIndex.data(), m_pIndex.size() * sizeof(index_t));
+  if (m_nBound > 0) writer.Write(m_pEntries, static_cast<size_t>(m_nBound) * sizeof(index_t));
   return writer.Commit();
 }
 
 const POS_info* CPOS::GetPOS(int handle, int* npPOSCount) const {
-  if (handle < 0 || handle >= m_nBound || m_pIndex[handle].start < 0) {
+  if (handle < 0 || handle >= m_nBound || m_pEntries[handle].start < 0) {
     if (npPOSCount != nullptr) *npPOSCount = 0;
     return nullptr;
   }
-  if (npPOSCount != nullptr) *npPOSCount = m_pIndex[handle].end;
-  return &m_pData[m_pIndex[handle].start];
+  if (npPOSCount != nullptr) *npPOSCount = m_pEntries[handle].end;
+  return &m_pRecords[m_pEntries[handle].start];
 }
 
 unsigned char CPOS::GetPOS(int handle) const {

@@ -17,9 +17,12 @@
 #ifndef KAVEL_TAGGER_POS_H_
 #define KAVEL_TAGGER_POS_H_
 
+#include <memory>
 #include <vector>
 
 #include "segment/word_types.h"
+
+class MappedFile;
 
 class CPDAT;
 class CPOSmap;
@@ -91,12 +94,19 @@ class CPOS {
   int GetBound() const { return m_nBound; }
 
  private:
+  // The records and the index: where they lie in the mapped file after Load,
+  // in the two vectors after Import.
+  const POS_info* m_pRecords = nullptr;
+  const index_t* m_pEntries = nullptr;
+  std::shared_ptr<const MappedFile> m_pFile;
   std::vector<POS_info> m_pData;
   int m_nSize = 0;
   int m_nBound = 0;
   std::vector<index_t> m_pIndex;
   int m_nHighestTag = -1;
   void FindHighestTag();
+  // After Import: the tables are the two vectors.
+  void UseVectors();
 };
 
 #endif  // KAVEL_TAGGER_POS_H_

@@ -100,9 +100,10 @@ int CPOS::Import(const char* sFilename, CPDAT* pCoreDict, const CPOSmap* pPOSmap
   }
   m_pData.swap(vecData);
   m_pIndex.swap(vecIndex);
+  UseVectors();
   m_nSize = static_cast<int>(m_pData.size());
-  FindHighestTag();
   m_nBound = nBound;
+  FindHighestTag();
   return m_nSize;
 }
 
