@@ -43,9 +43,16 @@ bool IsSeparatorUnit(const char* s, int i, int nUnit) {
 
 CPDAT::CPDAT(int nMode)
     : m_word_trie(new BuildTree),
-      m_charset(kCodeCount, -1),
+      m_vecCharset(kCodeCount, -1),
       m_nMode(nMode) {
+  UseVectors();
   AddWordInit();
+}
+
+void CPDAT::UseVectors() {
+  m_pFile.reset();
+  m_pData = TableView<state>(m_vecCells);
+  m_charset = TableView<int>(m_vecCharset);
 }
 
 CPDAT::~CPDAT() { free(m_sResult); }

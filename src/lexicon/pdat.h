@@ -26,6 +26,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/table_view.h"
+
+class MappedFile;
+
 // Per-word statistics of a dictionary built in statistics mode. Sorting puts
 // the most frequent first. A freq of -1 marks a filter word.
 struct _stTermFreq {
@@ -233,14 +237,22 @@ class CPDAT {
   int Segment(const char* sLine, size_t nLen, int* pIDList, char* sOut, bool bInvalidStore,
               int nLengthLimit, char chSeperator) const;
 
+  // The cells and character ids are read through m_pData and m_charset:
+  // where they lie in the mapped file (m_pFile) after Load, in the two
+  // vectors once laid out here (UseVectors).
+  void UseVectors();
+
   std::unique_ptr<BuildTree> m_word_trie;
-  std::vector<state> m_pData;     // cells; size() is the allocated length
+  TableView<state> m_pData;       // cells; size() is the allocated length
+  std::vector<state> m_vecCells;
+  std::vector<int> m_vecCharset;
+  std::shared_ptr<const MappedFile> m_pFile;
   int m_nLength = 0;              // allocated cells (== m_pData.size())
   int m_nLowerBound = 0;
   unsigned int m_nItemCount = 0;
   char* m_sResult = nullptr;      // malloc'ed result buffer of MMSegment
   int m_nResultLen = 0;
-  std::vector<int> m_charset;     // 65536 character ids
+  TableView<int> m_charset;       // 65536 character ids
   int m_charsetSize = 0;
   std::vector<int> m_freq;        // 65536 counts while building; empty once loaded
   // Every character is counted since AddWordInit, searches too; m_freq is

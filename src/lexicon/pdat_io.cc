@@ -8,6 +8,7 @@
 
 #include "base/binary_io.h"
 #include "base/log.h"
+#include "base/mapped_file.h"
 #include "lexicon/pdat.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr int kCodeCount = 0x10000;
 constexpr size_t kHeaderBytes = 4 * kCodeCount + 8;  // ids, bound, count
 constexpr size_t kFixedBytes = kHeaderBytes + 4;      // plus the mode
 
-bool ValidCells(const std::vector<CPDAT::state>& vecCells, int nLowerBound, unsigned int nItemCount) {
+bool ValidCells(const TableView<CPDAT::state>& vecCells, int nLowerBound, unsigned int nItemCount) {
   for (const CPDAT::state& cell : vecCells) {
     if (cell.check < -2 || cell.check > nLowerBound) return false;
     if (cell.handle < -1 || static_cast<int64_t>(cell.handle) >= static_cast<int64_t>(nItemCount)) {
@@ -48,18 +49,20 @@ bool CPDAT::Save(const char* sFilename) const {
 
 bool CPDAT::Load(const char* sFilename) {
   if (sFilename == nullptr) return false;
-  BinaryFileReader reader;
-  if (!reader.Open(sFilename)) return false;
-  size_t nSize = reader.Size();
+  // The character ids and cells are used where they lie in the file.
+  std::shared_ptr<const MappedFile> pFile = MappedFile::Open(sFilename);
+  if (pFile == nullptr) return false;
+  size_t nSize = pFile->Size();
   if (nSize < kFixedBytes + sizeof(state) || (nSize - kFixedBytes) % sizeof(state) != 0) return false;
 
-  std::vector<int> vecCharset(kCodeCount);
+  static_assert(sizeof(state) == 12 && alignof(state) <= 4 && alignof(int) <= 4,
+                "a cell is three 32-bit fields, read in place at 4-byte offsets");
+  const unsigned char* pBytes = pFile->Data();
+  const TableView<int> vecCharset(reinterpret_cast<const int*>(pBytes), kCodeCount);
   int32_t nLowerBound = 0;
   uint32_t nItemCount = 0;
-  if (!reader.ReadArray(vecCharset.data(), sizeof(int), kCodeCount) ||
-      !reader.ReadInt32(&nLowerBound) || !reader.ReadUInt32(&nItemCount)) {
-    return false;
-  }
+  memcpy(&nLowerBound, pBytes + 4 * kCodeCount, 4);
+  memcpy(&nItemCount, pBytes + 4 * kCodeCount + 4, 4);
   if (nLowerBound < 0 ||
       static_cast<uint64_t>(nLowerBound) + 1 != (nSize - kFixedBytes) / sizeof(state)) {
     return false;
@@ -76,16 +79,17 @@ bool CPDAT::Load(const char* sFilename) {
   }
   for (int nId = 0; nId < nCharsetSize; ++nId)
     if (!vecSeen[nId]) return false;
-  std::vector<state> vecCells(static_cast<size_t>(nLowerBound) + 1);
+  const TableView<state> vecCells(reinterpret_cast<const state*>(pBytes + kHeaderBytes),
+                                  static_cast<size_t>(nLowerBound) + 1);
   int32_t nMode = 0;
-  if (!reader.ReadArray(vecCells.data(), sizeof(state), vecCells.size()) ||
-      !reader.ReadInt32(&nMode) || !reader.AtEnd()) {
-    return false;
-  }
+  memcpy(&nMode, pBytes + nSize - 4, 4);
   if (nMode < 0 || nMode > 2 || !ValidCells(vecCells, nLowerBound, nItemCount)) return false;
 
-  m_charset.swap(vecCharset);
-  m_pData.swap(vecCells);
+  std::vector<int>().swap(m_vecCharset);
+  std::vector<state>().swap(m_vecCells);
+  m_pFile = std::move(pFile);
+  m_charset = vecCharset;
+  m_pData = vecCells;
   // The build counts serve only words added later; they are made again then.
   std::vector<int>().swap(m_freq);
   m_bCounting = false;

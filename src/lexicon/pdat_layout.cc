@@ -21,7 +21,7 @@ constexpr CPDAT::state kUnused = {-1, -1, -1};
 }  // namespace
 
 void CPDAT::GetCharMap() {
-  std::fill(m_charset.begin(), m_charset.end(), -1);
+  m_vecCharset.assign(kCodeCount, -1);
   if (m_freq.empty()) m_freq.assign(kCodeCount, 0);
   std::vector<int> vecCodes;
   int nLow = std::max(m_LowerChar, 0);
@@ -36,7 +36,7 @@ void CPDAT::GetCharMap() {
   });
   for (size_t k = 0; k < vecCodes.size(); k++) {
     int c = vecCodes[k];
-    m_charset[c] = static_cast<int>(k);
+    m_vecCharset[c] = static_cast<int>(k);
     m_freq[c] = -1;
   }
   m_charsetSize = static_cast<int>(vecCodes.size());
@@ -45,7 +45,7 @@ void CPDAT::GetCharMap() {
 void CPDAT::GrowCells(int64_t nIndex) {
   if (nIndex < m_nLength) return;
   size_t nNew = static_cast<size_t>(nIndex) + 100;
-  m_pData.resize(nNew, kUnused);
+  m_vecCells.resize(nNew, kUnused);
   size_t nOld = m_vecFreeNext.size();
   m_vecFreeNext.resize(nNew);
   m_vecFreeBits.resize(nNew / 64 + 2, ~0ULL);
@@ -84,7 +84,7 @@ bool CPDAT::AddWordComplete() {
   if (m_bWordAddCompleted) return true;
   if (!m_word_trie) return true;
   m_nLength = std::max(1, static_cast<int>(m_nItemCount * 1.5));
-  m_pData.assign(m_nLength, kUnused);
+  m_vecCells.assign(m_nLength, kUnused);
   m_vecFreeNext.resize(m_nLength);
   for (int i = 0; i < m_nLength; i++) m_vecFreeNext[i] = i;
   m_vecFreeBits.assign(m_nLength / 64 + 2, ~0ULL);
@@ -92,6 +92,7 @@ bool CPDAT::AddWordComplete() {
   GetCharMap();
   LayOut();
   m_word_trie.reset();
+  UseVectors();
   std::vector<int>().swap(m_vecFreeNext);
   std::vector<uint64_t>().swap(m_vecFreeBits);
   std::vector<int>().swap(m_freq);
@@ -109,14 +110,14 @@ void CPDAT::LayOut() {
 
   for (int nChild : nodes[0].children) {
     trie_elem& elem = nodes[nChild];
-    int nPos = m_charset[elem.node];
+    int nPos = m_vecCharset[elem.node];
     elem.position = nPos;
     GrowCells(nPos);
-    m_pData[nPos].check = -2;
+    m_vecCells[nPos].check = -2;
     OccupyCell(nPos);
     if (elem.child_count == 0) {
-      m_pData[nPos].base = -nPos;
-      m_pData[nPos].handle = elem.handle;
+      m_vecCells[nPos].base = -nPos;
+      m_vecCells[nPos].handle = elem.handle;
     } else {
       queue.emplace(elem.child_count, -nOrder, nChild);
     }
@@ -133,17 +134,17 @@ void CPDAT::LayOut() {
     const bool bEndsWord = elem.handle >= 0;
     // Cells are tested relative to the child with the smallest id: base b
     // puts it at cell f = b + nMinId, and b >= 1 means f > nMinId.
-    int nMinId = m_charset[nodes[elem.children[0]].node];
+    int nMinId = m_vecCharset[nodes[elem.children[0]].node];
     int nMaxId = nMinId;
     for (int c : elem.children) {
-      nMinId = std::min(nMinId, m_charset[nodes[c].node]);
-      nMaxId = std::max(nMaxId, m_charset[nodes[c].node]);
+      nMinId = std::min(nMinId, m_vecCharset[nodes[c].node]);
+      nMaxId = std::max(nMaxId, m_vecCharset[nodes[c].node]);
     }
     int nBase = 0;
     for (int64_t f = FindFreeCell(nMinId + 1);; f += 64) {
       uint64_t nFits = ~0ULL;
       for (int c : elem.children) {
-        nFits &= FreeBits64(f + m_charset[nodes[c].node] - nMinId);
+        nFits &= FreeBits64(f + m_vecCharset[nodes[c].node] - nMinId);
         if (nFits == 0) break;
       }
       // Candidates in ascending order; the node's own index is no base for a
@@ -164,21 +165,21 @@ void CPDAT::LayOut() {
     m_nLowerBound = std::max(m_nLowerBound, nBase + nMaxId);
 
     if (bEndsWord) {
-      m_pData[p].base = -nBase;
-      m_pData[p].handle = elem.handle;
+      m_vecCells[p].base = -nBase;
+      m_vecCells[p].handle = elem.handle;
     } else {
-      m_pData[p].base = nBase;
+      m_vecCells[p].base = nBase;
     }
     for (size_t k = 0; k < elem.children.size(); k++) {
       trie_elem& child = nodes[elem.children[k]];
-      int nPos = m_charset[child.node] + nBase;
+      int nPos = m_vecCharset[child.node] + nBase;
       child.position = nPos;
       child.check = p;
-      m_pData[nPos].check = p;
+      m_vecCells[nPos].check = p;
       OccupyCell(nPos);
       if (child.child_count == 0) {
-        m_pData[nPos].base = -nPos;
-        m_pData[nPos].handle = child.handle;
+        m_vecCells[nPos].base = -nPos;
+        m_vecCells[nPos].handle = child.handle;
       } else {
         // The first child takes the selected node's place in the list; the
         // others go to its end.
