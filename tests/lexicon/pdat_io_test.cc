@@ -177,6 +177,15 @@ TEST(PdatIoTest, ImportSaveLoadRoundTrip) {
     if (nMode == 2) {
       EXPECT_GE(loaded.Find("newyork"), 0);
     }
+    // The loaded tables lie in the file's mapping (removed above); words
+    // laid out afterwards go to tables of the dictionary's own.
+    ASSERT_TRUE(loaded.AddWordInit());
+    loaded.AddWord("zeta", false);
+    loaded.AddWord("\xD6\xD0\xCE\xC4", false);
+    ASSERT_TRUE(loaded.AddWordComplete());
+    EXPECT_GE(loaded.Find("zeta"), 0);
+    EXPECT_GE(loaded.Find("\xD6\xD0\xCE\xC4"), 0);
+    EXPECT_LT(loaded.Find("\xD6\xD0\xB9\xFA"), 0);
   }
   remove(sPath.c_str());
   remove((sPath + "_export.txt").c_str());
