@@ -45,6 +45,7 @@ bool CBigram::Load(const char* sFilename) {
       reinterpret_cast<const index_t*>(pFile->Data() + 8 + 8 * static_cast<size_t>(nSize)),
       static_cast<size_t>(nBound));
   int nLastEnd = -1;
+  bool bRepeats = false;
   for (const index_t& group : vecIndex) {
     if (group.start == -1 && group.end == -1) continue;
     if (group.start < 0 || group.start > nSize || group.end < group.start - 1 || group.end >= nSize) {
@@ -53,9 +54,10 @@ bool CBigram::Load(const char* sFilename) {
     if (group.end < group.start) continue;
     if (group.start <= nLastEnd) return false;
     nLastEnd = group.end;
-    for (int i = group.start; i <= group.end; ++i) {
-      if (vecData[i].handle2 < 0) return false;
-      if (i > group.start && vecData[i].handle2 < vecData[i - 1].handle2) return false;
+    if (vecData[group.start].handle2 < 0) return false;
+    for (int i = group.start + 1; i <= group.end; ++i) {
+      if (vecData[i].handle2 < vecData[i - 1].handle2) return false;
+      bRepeats |= vecData[i].handle2 == vecData[i - 1].handle2;
     }
   }
   m_nSize = nSize;
@@ -67,7 +69,7 @@ bool CBigram::Load(const char* sFilename) {
   m_pIndex = vecIndex;
   m_pHashTable.clear();
   m_bReadOnly = true;
-  BuildSamples();
+  BuildSamples(bRepeats);
   return true;
 }
 
@@ -77,7 +79,16 @@ void CBigram::UseVectors() {
   m_pIndex = TableView<index_t>(m_vecGroups);
 }
 
-void CBigram::BuildSamples() {
+bool CBigram::HasRepeats() const {
+  for (const index_t& group : m_pIndex) {
+    for (int i = group.start + 1; group.start >= 0 && i <= group.end; ++i) {
+      if (m_pData[i].handle2 == m_pData[i - 1].handle2) return true;
+    }
+  }
+  return false;
+}
+
+void CBigram::BuildSamples(bool bRepeats) {
   m_vecFilter.clear();
   if (!m_pData.empty()) {
     m_vecFilter.assign((16 * m_pData.size() + 63) / 64, 0);
@@ -93,11 +104,7 @@ void CBigram::BuildSamples() {
   m_vecSample.clear();
   // With a repeated second handle the block search could settle on another
   // copy than the plain binary search does; such tables keep the plain one.
-  for (const index_t& group : m_pIndex) {
-    for (int i = group.start + 1; group.start >= 0 && i <= group.end; ++i) {
-      if (m_pData[i].handle2 == m_pData[i - 1].handle2) return;
-    }
-  }
+  if (bRepeats) return;
   m_vecSample.reserve(m_pData.size() / kSampleStep + 1);
   for (size_t i = 0; i < m_pData.size(); i += kSampleStep) m_vecSample.push_back(m_pData[i].handle2);
 }
@@ -242,6 +249,6 @@ bool CBigram::Dynamic2Static() {
   m_vecPairs.swap(vecData);
   m_vecGroups.swap(vecIndex);
   UseVectors();
-  BuildSamples();
+  BuildSamples(HasRepeats());
   return true;
 }

@@ -96,8 +96,11 @@ class CBigram {
 
  private:
   bool WriteStatic(const char* sFilename) const;
-  // Fills m_vecSample from the static pairs (see GetFreq).
-  void BuildSamples();
+  // Fills m_vecFilter, and m_vecSample unless a group repeats a second
+  // handle (bRepeats), from the static pairs (see GetFreq).
+  void BuildSamples(bool bRepeats);
+  // Whether a group of the static pairs holds a second handle twice.
+  bool HasRepeats() const;
   // Binary search of the group; used when a group may repeat a second handle.
   int SearchFreq(int handle1, int handle2) const;
 

@@ -65,7 +65,7 @@ int CBigram::Import(const char* sFilename, CPDAT* pCoreDict, bool bAtLink) {
   }
   m_pHashTable.clear();
   m_bReadOnly = true;
-  BuildSamples();
+  BuildSamples(HasRepeats());
   return m_nSize;
 }
 

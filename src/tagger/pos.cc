@@ -28,12 +28,18 @@ bool CPOS::Load(const char* sFilename) {
                 "index_t is two 32-bit fields");
   const POS_info* pRecords = reinterpret_cast<const POS_info*>(pFile->Data() + 8);
   const index_t* pEntries = reinterpret_cast<const index_t*>(pFile->Data() + 8 + 8 * static_cast<size_t>(nSize));
+  // The highest tag is found in the same pass (see FindHighestTag).
+  int nHighestTag = -1;
   for (int32_t k = 0; k < nBound; ++k) {
     const index_t& entry = pEntries[k];
     if (entry.start == -1) {
       if (entry.end != -1 && entry.end != 0) return false;
-    } else if (entry.start < 0 || entry.end < 1 || entry.end > nSize - entry.start) {
-      return false;
+      continue;
+    }
+    if (entry.start < 0 || entry.end < 1 || entry.end > nSize - entry.start) return false;
+    for (int i = entry.start; i < entry.start + entry.end; ++i) {
+      const int nTag = pRecords[i].POS_id;
+      if (nTag != 255 && nTag > nHighestTag) nHighestTag = nTag;
     }
   }
   std::vector<POS_info>().swap(m_pData);
@@ -43,7 +49,7 @@ bool CPOS::Load(const char* sFilename) {
   m_pEntries = pEntries;
   m_nSize = nSize;
   m_nBound = nBound;
-  FindHighestTag();
+  m_nHighestTag = nHighestTag;
   return true;
 }
 
