@@ -62,16 +62,28 @@ void CKeyWordFinder::SetExtractName(int nType, int nCurHandle, int nScore) {
   const _tWordAV& w = m_vecWordAV[nCurHandle];
   char* pElement = m_pVantrelData->GetElement(nType);
   if (pElement == nullptr) return;
+  // A list only grows, so a word once found in it stays there: the scan
+  // remembers that instead of searching the list again.
+  WordFacts& facts = Facts(nCurHandle);
+  if (facts.nListedScan != m_nScan) {
+    facts.nListedScan = m_nScan;
+    facts.nListed = 0;
+  }
+  const uint32_t nBit = nType < 32 ? 1u << nType : 0;
+  if (facts.nListed & nBit) return;
   const size_t nLen = strlen(pElement);
-  if (GbkFind(pElement, nLen, w.word.data(), w.word.size()) != std::string::npos) return;
   if (nLen + w.word.size() + w.pos.size() + 10 > _tVantrelData::kListLimit) return;
+  if (GbkFind(pElement, nLen, w.word.data(), w.word.size()) != std::string::npos) {
+    facts.nListed |= nBit;
+    return;
+  }
   std::string sEntry = w.word;
   if (nType == EXTRACT_POSITIVE || nType == EXTRACT_NEGATIVE) {
     char sScore[16];
     snprintf(sScore, sizeof(sScore), "/%d", nScore);
     sEntry += sScore;
   }
-  AppendToList(nType, sEntry, 1, false);
+  if (AppendToList(nType, sEntry, 1, false)) facts.nListed |= nBit;
 }
 
 void CKeyWordFinder::RecognizeAuthor(std::vector<_tWordAV>& vecWordAV, int i) {

@@ -49,6 +49,7 @@ void CKeyWordFinder::Reset() {
   m_vecWordIDList.clear();
   for (SentimentAdded& added : m_aSentimentAdded) added = SentimentAdded();
   m_setRefused.clear();
+  m_vecFacts.clear();
   m_index.Clear();
   m_nDocLength = 0;
 }
@@ -64,6 +65,7 @@ int CKeyWordFinder::AddEntry(const std::string& sWord, _tWordAV&& entry) {
   // size of the word list; anything else means the index refused the text.
   if (nHandle != static_cast<int>(m_vecWordAV.size())) return nHandle;
   m_vecWordAV.push_back(std::move(entry));
+  m_vecFacts.emplace_back();
   return nHandle;
 }
 

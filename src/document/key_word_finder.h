@@ -231,9 +231,9 @@ class CKeyWordFinder {
   // words before it (sentiment_negation.h); with bList also to elements 9
   // and 10.
   void Sentiment(int nHandle, bool bList);
-  // Text of the word nBack positions before the one scanned last; null
-  // before the first.
-  const char* WordBefore(size_t nBack) const;
+  // What the sentiment rules see in the word nBack positions before the one
+  // scanned last (sentiment_negation.h); 0 before the first.
+  unsigned RolesBefore(size_t nBack);
   // What the sentiment word at position nPos added to the score, taken back
   // (a negation word that turned the word after it round was an operator
   // there): returns it and forgets it, so it is taken back once.
@@ -275,6 +275,23 @@ class CKeyWordFinder {
   };
   static const size_t kSentimentRing = 8;
   SentimentAdded m_aSentimentAdded[kSentimentRing];
+  // What the scans found out about each word, by handle: its score in the
+  // sentiment table, valid during scan nScan only (the tables may be
+  // replaced between two scans of a batch); the element lists below 32
+  // known to hold its text (bit per element), valid during scan
+  // nListedScan; and the parts its text plays in the sentiment rules (-1
+  // until asked).
+  struct WordFacts {
+    uint32_t nScan = 0;
+    bool bSentiment = false;
+    int nSentiment = 0;
+    uint32_t nListedScan = 0;
+    uint32_t nListed = 0;
+    int nRoles = -1;
+  };
+  std::vector<WordFacts> m_vecFacts;  // one for each entry of m_vecWordAV
+  uint32_t m_nScan = 0;  // numbers the scans; facts of scan 0 are never valid
+  WordFacts& Facts(int nHandle) { return m_vecFacts[nHandle]; }
   std::string m_sLine;
   std::vector<_tWordAV> m_vecNewWordInfo;
   std::vector<_tWordAVWeight> m_vecNewWordAVWeight;

@@ -1,4 +1,5 @@
 // Counting words into the statistics: GetWord and the Chinese scan.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -34,13 +35,18 @@ bool IsMarksOnly(const std::string& sText) {
 }
 
 bool IsLineByte(char c) { return c == '\r' || c == '\n'; }
+
+const size_t kReservedWords = 4096;
 }  // namespace
 
 int CKeyWordFinder::GetWord(const char* sLine, int nCount, result_t* result, int i, char* pWord,
                             int& nCurHandle) {
   std::string& sText = m_sWord;
-  std::string sBase;
-  std::string sPos;
+  // The tag text, and the English term the word comes from: what a word new
+  // to the document is made of, read only then.
+  const char* sPos = "";
+  size_t nPosLen = 0;
+  const english_term_result* pTerm = nullptr;
   int iPos = tag_id::kNone;
   int nWordId = -1;
   int nRecordLength = 0;
@@ -50,19 +56,21 @@ int CKeyWordFinder::GetWord(const char* sLine, int nCount, result_t* result, int
     if (pTerms == nullptr || i < 0 || static_cast<size_t>(i) >= pTerms->size()) {
       sText.clear();
     } else {
-      const english_term_result& term = (*pTerms)[i];
-      sText = term.word;
-      sBase = term.original_word;
-      sPos = term.sPOS;
-      iPos = term.iPOS;
-      nWordId = term.word_ID;
+      pTerm = &(*pTerms)[i];
+      sText = pTerm->word;
+      sPos = pTerm->sPOS;
+      nPosLen = strnlen(pTerm->sPOS, sizeof(pTerm->sPOS));
+      iPos = pTerm->iPOS;
+      nWordId = pTerm->word_ID;
       // The English tables hold no punctuation: ".", "!" and "?" end a
       // sentence, and every term made of ASCII marks only is a stop word.
-      if (term.word_type == kEngSentenceEnd && iPos != tag_id::kLineEnd) {
+      if (pTerm->word_type == kEngSentenceEnd && iPos != tag_id::kLineEnd) {
         sPos = "w";
+        nPosLen = 1;
         iPos = tag_id::kFullStop;
-      } else if (term.word_type == kEngQuoteCommaColon || IsMarksOnly(sText)) {
+      } else if (pTerm->word_type == kEngQuoteCommaColon || IsMarksOnly(sText)) {
         sPos = "w";
+        nPosLen = 1;
         iPos = tag_id::kPunctuation;
       }
     }
@@ -73,29 +81,27 @@ int CKeyWordFinder::GetWord(const char* sLine, int nCount, result_t* result, int
       nRecordLength = pRecord->length;
       if (pRecord->length <= kMaxChineseWordBytes) sText.assign(sLine + pRecord->start, pRecord->length);
       else sText = kSentenceEndWord;
-      sPos.assign(pRecord->sPOS, strnlen(pRecord->sPOS, sizeof(pRecord->sPOS)));
+      sPos = pRecord->sPOS;
+      nPosLen = strnlen(pRecord->sPOS, sizeof(pRecord->sPOS));
       iPos = pRecord->iPOS;
       nWordId = pRecord->word_ID;
     } else {
       sText.clear();
     }
     if (pWord != nullptr) memcpy(pWord, sText.c_str(), sText.size() + 1);
-    sBase = sText;
   }
   iPos = static_cast<unsigned char>(iPos);
 
   // Acronyms (three bytes or more, first and last a capital) and terms with
   // a blank keep their case; other capitalised words are counted lowered.
+  // The base form of an acronym is the term's own (Chinese: the text).
   const bool bAcronym = sText.size() >= 3 && IsCapital(sText[0]) && IsCapital(sText.back());
-  if (!bAcronym) {
-    if (!sText.empty() && IsCapital(sText[0]) && sText.find(' ') == std::string::npos)
-      sText[0] = static_cast<char>(tolower(static_cast<unsigned char>(sText[0])));
-    const char* sOrigin = ::GetEngWordOrign(sText.c_str());
-    sBase = sOrigin != nullptr ? sOrigin : sText;
-  }
-  if (IsBreakText(sText)) {
+  if (!bAcronym && !sText.empty() && IsCapital(sText[0]) &&
+      sText.find(' ') == std::string::npos)
+    sText[0] = static_cast<char>(tolower(static_cast<unsigned char>(sText[0])));
+  const bool bBreak = IsBreakText(sText);
+  if (bBreak) {
     sText = kSentenceEndWord;
-    sBase = sText;
     if (pWord != nullptr) memcpy(pWord, kSentenceEndWord, sizeof(kSentenceEndWord));
     iPos = tag_id::kLineEnd;
     if (result != nullptr && i >= 0 && i < nCount) result[i].iPOS = tag_id::kLineEnd;
@@ -106,25 +112,33 @@ int CKeyWordFinder::GetWord(const char* sLine, int nCount, result_t* result, int
   if (sText.size() < CWordIndex::kMaxBytes) {
     nHandle = m_index.Find(sText.data(), sText.size());
     if (nHandle < 0) {
-      _tWordAV entry(sText, sPos, iPos, 1);
-      entry.original_word = sBase;
+      const std::string sPosText(sPos, nPosLen);
+      _tWordAV entry(sText, sPosText, iPos, 1);
+      if (bBreak) {
+        entry.original_word = sText;
+      } else if (!bAcronym) {
+        const char* sOrigin = ::GetEngWordOrign(sText.c_str());
+        entry.original_word = sOrigin != nullptr ? sOrigin : sText;
+      } else {
+        entry.original_word = pTerm != nullptr ? pTerm->original_word : sText;
+      }
       // A text holding "#" cannot be an entry of a "#"-separated result.
-      if ((sPos.size() >= 2 && sPos[0] == 'x') || sText.find('#') != std::string::npos) {
+      if ((nPosLen >= 2 && sPos[0] == 'x') || sText.find('#') != std::string::npos) {
         entry.is_stopword = true;
       } else if (m_bEnglishText) {
-        const char c = sPos.empty() ? 0 : sPos[0];
+        const char c = nPosLen == 0 ? 0 : sPos[0];
         if ((c != 'n' && c != 'a' && c != 'v' && entry.weight < 1.0) ||
-            StartsWithNoCase(sPos, "vs") || StartsWithNoCase(sPos, "vy"))
+            StartsWithNoCase(sPosText, "vs") || StartsWithNoCase(sPosText, "vy"))
           entry.is_stopword = true;
       }
       if (g_pKeyBlackList != nullptr && g_pKeyBlackList->Find(sText.c_str()) >= 0)
         entry.is_stopword = true;
       if (!g_pKeyPOSBlacklist.empty() &&
-          g_pKeyPOSBlacklist.find("#" + sPos + "#") != std::string::npos)
+          g_pKeyPOSBlacklist.find("#" + sPosText + "#") != std::string::npos)
         entry.is_stopword = true;
       if (!m_bEnglishText && !entry.is_stopword && nWordId >= 0 && m_pUnigram != nullptr &&
           m_pUnigram->GetFreq(nWordId) > m_nCnWordThreshold) {
-        const char c = sPos.empty() ? 0 : sPos[0];
+        const char c = nPosLen == 0 ? 0 : sPos[0];
         if ((nRecordLength == 2 && c != 'm' && c != 'q') || c == 'f') entry.is_stopword = true;
       }
       const double p = CMainSystem::GetUniProb(sText.c_str());
@@ -139,6 +153,7 @@ int CKeyWordFinder::GetWord(const char* sLine, int nCount, result_t* result, int
 }
 
 size_t CKeyWordFinder::Scan(const char* sLine, int nCount, result_t* result) {
+  ++m_nScan;
   m_bEnglishText = false;
   m_nLineLen = sLine != nullptr ? strlen(sLine) : 0;
   m_nDocLength += m_nLineLen;
@@ -146,6 +161,12 @@ size_t CKeyWordFinder::Scan(const char* sLine, int nCount, result_t* result) {
   AppendText(sLine, m_nLineLen);
   if (!BelowWordLimit()) return static_cast<size_t>(-1);
 
+  // About every other word of a short document is new to it; longer texts
+  // and a batch's word list grow as vectors do.
+  if (m_vecWordAV.empty()) {
+    m_vecWordAV.reserve(std::min(static_cast<size_t>(nCount) / 2 + 16, kReservedWords));
+    m_vecFacts.reserve(m_vecWordAV.capacity());
+  }
   const int nEnd = SentenceEndHandle();
   ++m_vecWordAV[nEnd].freq;
   ScanState state(nEnd, static_cast<int>(m_vecWordIDList.size()));

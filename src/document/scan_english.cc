@@ -7,6 +7,7 @@
 #include "english/english.h"
 
 size_t CKeyWordFinder::Scan(const char* sLine, CEnglish* pEnglishParser) {
+  ++m_nScan;
   m_bEnglishText = true;
   m_pEnglishParser = pEnglishParser;
   if (pEnglishParser == nullptr || pEnglishParser->GetResult().empty() || sLine == nullptr ||

@@ -52,19 +52,26 @@ void CKeyWordFinder::ElementHooks(int nHandle, bool bMediaPlace, bool bAlternati
   }
 }
 
+
 void CKeyWordFinder::Sentiment(int nHandle, bool bList) {
   if (g_pSentiDict == nullptr || !(m_nFuncRequired & FUNC_SENTIMENT_SCORE)) return;
-  const int nEntry = g_pSentiDict->Find(m_vecWordAV[nHandle].word.c_str());
-  if (nEntry < 0 || g_pSentiScore == nullptr || m_vecWordIDList.empty()) return;
-  const int nOwn = g_pSentiScore->GetFreq(nEntry);
+  WordFacts& facts = Facts(nHandle);
+  if (facts.nScan != m_nScan) {
+    facts.nScan = m_nScan;
+    const int nEntry = g_pSentiDict->Find(m_vecWordAV[nHandle].word.c_str());
+    facts.bSentiment = nEntry >= 0 && g_pSentiScore != nullptr;
+    facts.nSentiment = facts.bSentiment ? g_pSentiScore->GetFreq(nEntry) : 0;
+  }
+  if (!facts.bSentiment || m_vecWordIDList.empty()) return;
+  const int nOwn = facts.nSentiment;
   const size_t nPos = m_vecWordIDList.size() - 1;
   // The negation word before the word, and one that negates that negation
   // word in turn: two negations cancel (不是不好吃).
-  const int nBack = nOwn != 0 ? NegatorDistance(WordBefore(1), WordBefore(2)) : 0;
+  const int nBack = nOwn != 0 ? NegatorDistanceOfRoles(RolesBefore(1), RolesBefore(2)) : 0;
   const int nOuter =
-      nBack != 0 ? NegatorDistance(WordBefore(nBack + 1), WordBefore(nBack + 2)) : 0;
+      nBack != 0 ? NegatorDistanceOfRoles(RolesBefore(nBack + 1), RolesBefore(nBack + 2)) : 0;
   const int nScore =
-      nOuter != 0 ? nOwn : SentimentInContext(nOwn, WordBefore(1), WordBefore(2));
+      nOuter != 0 ? nOwn : SentimentInContextOfRoles(nOwn, RolesBefore(1), RolesBefore(2));
   // The negation words were operators here, not evaluations.
   if (nBack != 0) m_pVantrelData->sentiment_score -= TakeBackSentiment(nPos - nBack);
   if (nOuter != 0) m_pVantrelData->sentiment_score -= TakeBackSentiment(nPos - nBack - nOuter);
@@ -85,11 +92,14 @@ int CKeyWordFinder::TakeBackSentiment(size_t nPos) {
   return nScore;
 }
 
-const char* CKeyWordFinder::WordBefore(size_t nBack) const {
+unsigned CKeyWordFinder::RolesBefore(size_t nBack) {
   const size_t nCount = m_vecWordIDList.size();
-  if (nCount <= nBack) return nullptr;
+  if (nCount <= nBack) return 0;
   const int nHandle = m_vecWordIDList[nCount - 1 - nBack];  // -1 where a summary joined words
-  return nHandle >= 0 ? m_vecWordAV[nHandle].word.c_str() : nullptr;
+  if (nHandle < 0) return 0;
+  WordFacts& facts = Facts(nHandle);
+  if (facts.nRoles < 0) facts.nRoles = static_cast<int>(SentimentRoles(m_vecWordAV[nHandle].word.c_str()));
+  return static_cast<unsigned>(facts.nRoles);
 }
 
 void CKeyWordFinder::CountWord(ScanState& state, const char* sLine, int nCount, result_t* result,

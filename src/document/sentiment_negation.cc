@@ -2,7 +2,11 @@
 // comments).
 #include "document/sentiment_negation.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,17 +65,70 @@ bool IsNegationWord(const char* sWord) { return Listed(kNegationWords, sWord); }
 
 bool IsDegreeWord(const char* sWord) { return Listed(kDegreeWords, sWord); }
 
+namespace {
+// A text is looked up as its bytes packed into one number, which holds 8
+// (no text holds a NUL, so texts of different lengths never pack alike);
+// every listed word is shorter.
+const size_t kMaxListedBytes = 8;
+
+uint64_t Packed(const char* sWord, size_t nLen) {
+  uint64_t n = 0;
+  for (size_t i = 0; i < nLen; ++i) n = n << 8 | static_cast<unsigned char>(sWord[i]);
+  return n;
+}
+
+struct RoleTable {
+  std::vector<std::pair<uint64_t, unsigned>> vecRoles;  // sorted by packed text
+
+  template <size_t N>
+  void Add(const char* const (&vecWords)[N], unsigned nRole) {
+    for (const char* sWord : vecWords) vecRoles.emplace_back(Packed(sWord, strlen(sWord)), nRole);
+  }
+  RoleTable() {
+    Add(kNegationWords, kNegationRole);
+    Add(kDegreeWords, kDegreeRole);
+    Add(kDiminisherWords, kDiminisherRole);
+    Add(kLinkWords, kLinkRole);
+    std::sort(vecRoles.begin(), vecRoles.end());
+    // One entry per text, holding every role of it.
+    size_t nOut = 0;
+    for (size_t i = 0; i < vecRoles.size(); ++i) {
+      if (nOut > 0 && vecRoles[nOut - 1].first == vecRoles[i].first) vecRoles[nOut - 1].second |= vecRoles[i].second;
+      else vecRoles[nOut++] = vecRoles[i];
+    }
+    vecRoles.resize(nOut);
+  }
+};
+}  // namespace
+
+unsigned SentimentRoles(const char* sWord) {
+  static const RoleTable table;
+  if (sWord == nullptr || sWord[0] == 0) return 0;
+  const size_t nLen = strnlen(sWord, kMaxListedBytes + 1);
+  if (nLen > kMaxListedBytes) return 0;
+  const uint64_t nKey = Packed(sWord, nLen);
+  auto it = std::lower_bound(table.vecRoles.begin(), table.vecRoles.end(),
+                             std::make_pair(nKey, 0u));
+  return it != table.vecRoles.end() && it->first == nKey ? it->second : 0;
+}
+
+int NegatorDistanceOfRoles(unsigned nPrev, unsigned nPrevPrev) {
+  if (nPrev & kNegationRole) return 1;
+  const unsigned kBetween = kDegreeRole | kDiminisherRole | kLinkRole;
+  return (nPrevPrev & kNegationRole) && (nPrev & kBetween) ? 2 : 0;
+}
+
+int SentimentInContextOfRoles(int nScore, unsigned nPrev, unsigned nPrevPrev) {
+  if (nScore == 0) return nScore;
+  if (NegatorDistanceOfRoles(nPrev, nPrevPrev) != 0) return -nScore;
+  if (nPrev & kDegreeRole) return 2 * nScore;
+  return (nPrev & kDiminisherRole) ? nScore / 2 : nScore;
+}
+
 int NegatorDistance(const char* sPrev, const char* sPrevPrev) {
-  if (IsNegationWord(sPrev)) return 1;
-  if (sPrev == nullptr || !IsNegationWord(sPrevPrev)) return 0;
-  const bool bBetween = IsDegreeWord(sPrev) || Listed(kDiminisherWords, sPrev) ||
-                        Listed(kLinkWords, sPrev);
-  return bBetween ? 2 : 0;
+  return NegatorDistanceOfRoles(SentimentRoles(sPrev), SentimentRoles(sPrevPrev));
 }
 
 int SentimentInContext(int nScore, const char* sPrev, const char* sPrevPrev) {
-  if (nScore == 0 || sPrev == nullptr) return nScore;
-  if (NegatorDistance(sPrev, sPrevPrev) != 0) return -nScore;
-  if (IsDegreeWord(sPrev)) return 2 * nScore;
-  return Listed(kDiminisherWords, sPrev) ? nScore / 2 : nScore;
+  return SentimentInContextOfRoles(nScore, SentimentRoles(sPrev), SentimentRoles(sPrevPrev));
 }

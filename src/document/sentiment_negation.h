@@ -32,4 +32,17 @@ int NegatorDistance(const char* sPrev, const char* sPrevPrev);
 // (sPrevPrev); null where the sentence has no such word.
 int SentimentInContext(int nScore, const char* sPrev, const char* sPrevPrev);
 
+// The same rules over the parts the words play, so that a scan finds the
+// parts of each distinct word once: bits of the lists a text is in, 0 for
+// none (and for a null or empty text).
+enum : unsigned {
+  kNegationRole = 1,
+  kDegreeRole = 2,
+  kDiminisherRole = 4,
+  kLinkRole = 8,
+};
+unsigned SentimentRoles(const char* sWord);
+int NegatorDistanceOfRoles(unsigned nPrev, unsigned nPrevPrev);
+int SentimentInContextOfRoles(int nScore, unsigned nPrev, unsigned nPrevPrev);
+
 #endif  // KAVEL_DOCUMENT_SENTIMENT_NEGATION_H_

@@ -1,6 +1,9 @@
 // Sentiment words in context: negation and degree words before them (GBK).
 #include "document/sentiment_negation.h"
 
+#include <random>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +48,33 @@ TEST(SentimentInContextTest, NegationTurnsRoundDegreeDoublesDiminisherHalves) {
   EXPECT_EQ(NegatorDistance(nullptr, kNot), 0);
   EXPECT_FALSE(IsNegationWord(""));
   EXPECT_FALSE(IsDegreeWord(nullptr));
+}
+
+// The rules read the lists through a table of packed texts: every listed word
+// has its parts there, and texts around them (prefixes, extensions, other
+// characters, long texts) have none they do not have in the lists.
+TEST(SentimentRolesTest, TableAgreesWithTheLists) {
+  EXPECT_EQ(SentimentRoles(kNot), unsigned(kNegationRole));
+  EXPECT_EQ(SentimentRoles(kVery), unsigned(kDegreeRole));
+  EXPECT_EQ(SentimentRoles(kABit), unsigned(kDiminisherRole));
+  EXPECT_EQ(SentimentRoles(kIs), unsigned(kLinkRole));
+  EXPECT_EQ(SentimentRoles(kThatMuch), unsigned(kDegreeRole));
+  EXPECT_EQ(SentimentRoles(kRoom), 0u);
+  EXPECT_EQ(SentimentRoles(""), 0u);
+  EXPECT_EQ(SentimentRoles(nullptr), 0u);
+  // Texts made of the characters of listed words, up to five characters.
+  const std::string kChars[] = {kNot, kVery, "\xCC\xAB", "\xC3\xBB", "\xD3\xD0", "\xB5\xE3",
+                                "\xCA\xC7", "\xC9\xCF", "a", "\xB6\xF9"};
+  const unsigned kSeed = 7;
+  std::mt19937 random(kSeed);
+  for (int k = 0; k < 20000; ++k) {
+    std::string sText;
+    const int nChars = 1 + static_cast<int>(random() % 5);
+    for (int c = 0; c < nChars; ++c) sText += kChars[random() % (sizeof(kChars) / sizeof(kChars[0]))];
+    const unsigned nRoles = SentimentRoles(sText.c_str());
+    ASSERT_EQ((nRoles & kNegationRole) != 0, IsNegationWord(sText.c_str())) << sText;
+    ASSERT_EQ((nRoles & kDegreeRole) != 0, IsDegreeWord(sText.c_str())) << sText;
+  }
 }
 
 }  // namespace
