@@ -80,6 +80,10 @@ int CKeyWordFinder::SetNewWord(int nPrev, int nNext, int nFreq) {
     sOriginal = P.original_word + (bBlank ? " " : "") + N.original_word;
     if (sJoined.size() > kMaxJoinedBytes) return -1;
     if (g_pKeyBlackList != nullptr && g_pKeyBlackList->Find(sJoined.c_str()) >= 0) return -1;
+    // A pair tried before (the keyword list and the summary each join the
+    // words of a document) is settled by these two lookups.
+    if (m_index.Find(sJoined.data(), sJoined.size()) >= 0) return 0;
+    if (m_setRefused.count(sJoined) != 0) return 0;
     if (!m_bEnglishText && g_pCoreDict != nullptr && g_pCoreDict->Find(sJoined.c_str()) >= 0)
       return 0;
     if (P.unit_count + N.unit_count > kMaxUnits) return 0;
@@ -100,8 +104,6 @@ int CKeyWordFinder::SetNewWord(int nPrev, int nNext, int nFreq) {
           CMainSystem::GetUniProb(N.word.c_str()) > dLimit)
         return 0;
     }
-    if (m_index.Find(sJoined.data(), sJoined.size()) >= 0) return 0;
-    if (m_setRefused.count(sJoined) != 0) return 0;
   }
 
   _tWordAV candidate(sJoined, kNewWordTag, tag_id::kOtherName,

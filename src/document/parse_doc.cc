@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "document/key_word_finder.h"
 #include "segment/engine_globals.h"
+#include "segment/live_dicts.h"
 #include "system/main_system.h"
 #include "text/gbk_char.h"
 
@@ -18,6 +19,9 @@ const int kFingerprintRanking = 50;
 
 CKeyWordFinder* CMainSystem::ParseDoc(const char* sText, const char* sUserDefPos,
                                       bool bSummaryNeeded, unsigned int nFuncRequired) {
+  // The keyword and new-word steps read the keyword blacklist too, so the
+  // whole analysis runs on one view of the dictionaries callers change.
+  CDictReadScope dicts;
   std::unique_ptr<CKeyWordFinder> pDoc(new CKeyWordFinder(g_pUnigram, sUserDefPos, nFuncRequired));
   Scan(sText, pDoc.get(), false, true, nFuncRequired != 0);
   if ((nFuncRequired & (FUNC_LOCATION | FUNC_ORGANIZATION)) && EntityTagger() != nullptr &&

@@ -41,6 +41,8 @@ int Add(int handle, std::vector<_word_freq>& list) {
   if (Find(handle, list, index)) {
     ++list[index].freq;
   } else {
+    // Most lists stay short: one allocation takes the first few neighbours.
+    if (list.empty()) list.reserve(4);
     list.insert(list.begin() + index, _word_freq(handle, 1));
   }
   return index;

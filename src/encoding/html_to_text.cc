@@ -12,6 +12,11 @@ namespace {
 bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsCapitalHex(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
+// A byte that the conversion copies as it stands, whatever follows it.
+bool IsPlain(unsigned char c) {
+  return c != 0 && c != ' ' && c != '<' && c != '&' && c != '%' && c != 'n';
+}
+
 // Position of sNeedle in p[from, n), or n.
 size_t FindIn(const char* p, size_t from, size_t n, const char* sNeedle) {
   size_t m = strlen(sNeedle);
@@ -33,6 +38,12 @@ class Output {
     m_nLen += n;
   }
   void Put(char c) { Put(&c, 1); }
+  // Appends as many of the bytes as fit.
+  void PutSome(const char* s, size_t n) {
+    if (n > m_nCapacity - m_nLen) n = m_nCapacity - m_nLen;
+    memcpy(m_p + m_nLen, s, n);
+    m_nLen += n;
+  }
   void Space() {
     if (Last() != ' ') Put(' ');
   }
@@ -62,8 +73,15 @@ size_t vHtmlToText(const char* pInPut, size_t iInPutLen, char* pOutPut, size_t& 
   size_t n = iInPutLen;
   size_t i = n >= 3 && memcmp(p, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
   while (i < n && !out.Full()) {
-    size_t nLeft = n - i;
     unsigned char c = u[i];
+    if (IsPlain(c)) {
+      size_t k = i + 1;
+      while (k < n && IsPlain(u[k])) ++k;
+      out.PutSome(p + i, k - i);
+      i = k;
+      continue;
+    }
+    size_t nLeft = n - i;
     if (c == '<' && nLeft > 1 && (IsAsciiLetter(u[i + 1]) || u[i + 1] == '/' || u[i + 1] == '!' || u[i + 1] == '?')) {
       if (nLeft > 4 && memcmp(p + i, "<!--", 4) == 0) {
         size_t k = FindIn(p, i + 4, n, "-->");
