@@ -27,6 +27,12 @@ void SetElementText(char* pElement, const char* sText) {
 }  // namespace
 
 _tVantrelData* CKeyWordFinder::Vantrel(bool bSummaryNeeded) {
+  // The keyword list and the summary score the same words twice over.
+  struct Steady {
+    uint32_t& nSteady;
+    Steady(uint32_t& n, uint32_t nRequest) : nSteady(n) { nSteady = nRequest; }
+    ~Steady() { nSteady = 0; }
+  } steady(m_nSteady, ++m_nRequests == 0 ? ++m_nRequests : m_nRequests);
   SetElementText(m_pVantrelData->GetElement(EXTRACT_KEYWORD),
                  GetKeyWordList(false, kKeywordCount));
   if (bSummaryNeeded && (m_nFuncRequired & FUNC_ABSTRACT))

@@ -281,6 +281,8 @@ class CKeyWordFinder {
   // known to hold its text (bit per element), valid during scan
   // nListedScan; and the parts its text plays in the sentiment rules (-1
   // until asked).
+  // During Vantrel (request nSteady) also: whether the text is a dictionary
+  // word, and the neighbour entropies of the word's freq and lists.
   struct WordFacts {
     uint32_t nScan = 0;
     bool bSentiment = false;
@@ -288,10 +290,32 @@ class CKeyWordFinder {
     uint32_t nListedScan = 0;
     uint32_t nListed = 0;
     int nRoles = -1;
+    uint32_t nDictRequest = 0;
+    bool bDictWord = false;
+    uint32_t nEntropyRequest = 0;
+    int nEntropyFreq = 0;
+    size_t nLeft = 0;
+    size_t nRight = 0;
+    double dLeft = 0;
+    double dRight = 0;
   };
   std::vector<WordFacts> m_vecFacts;  // one for each entry of m_vecWordAV
   uint32_t m_nScan = 0;  // numbers the scans; facts of scan 0 are never valid
   WordFacts& Facts(int nHandle) { return m_vecFacts[nHandle]; }
+  // Numbers the Vantrel calls; m_nSteady is the running one's number, 0
+  // outside them. The word list's texts, neighbour lists and the
+  // dictionaries stay as they are during one (the parse holds the
+  // dictionaries), so facts about its words are found once there.
+  uint32_t m_nRequests = 0;
+  uint32_t m_nSteady = 0;
+  // The facts of entry i of vecWordAV while they may be kept: null outside
+  // Vantrel and for lists other than the word list.
+  WordFacts* SteadyFacts(const std::vector<_tWordAV>& vecWordAV, size_t i);
+  // CMainSystem::IsWord of the text of entry i of vecWordAV.
+  bool IsDictWord(const std::vector<_tWordAV>& vecWordAV, size_t i);
+  // ComputeAVEntropy, taking the neighbour entropies from pFacts (null:
+  // none) when they are known there.
+  double AVEntropy(_tWordAV& word, WordFacts* pFacts);
   std::string m_sLine;
   std::vector<_tWordAV> m_vecNewWordInfo;
   std::vector<_tWordAVWeight> m_vecNewWordAVWeight;

@@ -47,7 +47,25 @@ std::string Lowered(const std::string& s) {
 }
 }  // namespace
 
-double CKeyWordFinder::ComputeAVEntropy(_tWordAV& word) {
+CKeyWordFinder::WordFacts* CKeyWordFinder::SteadyFacts(const std::vector<_tWordAV>& vecWordAV,
+                                                        size_t i) {
+  if (m_nSteady == 0 || &vecWordAV != &m_vecWordAV || i >= m_vecFacts.size()) return nullptr;
+  return &m_vecFacts[i];
+}
+
+bool CKeyWordFinder::IsDictWord(const std::vector<_tWordAV>& vecWordAV, size_t i) {
+  WordFacts* pFacts = SteadyFacts(vecWordAV, i);
+  if (pFacts == nullptr) return CMainSystem::IsWord(vecWordAV[i].word.c_str());
+  if (pFacts->nDictRequest != m_nSteady) {
+    pFacts->nDictRequest = m_nSteady;
+    pFacts->bDictWord = CMainSystem::IsWord(vecWordAV[i].word.c_str());
+  }
+  return pFacts->bDictWord;
+}
+
+double CKeyWordFinder::ComputeAVEntropy(_tWordAV& word) { return AVEntropy(word, nullptr); }
+
+double CKeyWordFinder::AVEntropy(_tWordAV& word, WordFacts* pFacts) {
   const bool bOut =
       word.is_stopword || IsBlankWord(word.word) ||
       (word.unit_count > 1 &&
@@ -60,8 +78,27 @@ double CKeyWordFinder::ComputeAVEntropy(_tWordAV& word) {
   double dScore = word.weight + static_cast<double>(std::min(word.vecLV.size(), word.vecRV.size())) +
                   word.unit_count;
   if (word.freq > 0) {
-    dScore += NeighbourEntropy(word.vecLV, word.freq);
-    dScore += NeighbourEntropy(word.vecRV, word.freq);
+    double dLeft = 0;
+    double dRight = 0;
+    if (pFacts != nullptr && pFacts->nEntropyRequest == m_nSteady &&
+        pFacts->nEntropyFreq == word.freq && pFacts->nLeft == word.vecLV.size() &&
+        pFacts->nRight == word.vecRV.size()) {
+      dLeft = pFacts->dLeft;
+      dRight = pFacts->dRight;
+    } else {
+      dLeft = NeighbourEntropy(word.vecLV, word.freq);
+      dRight = NeighbourEntropy(word.vecRV, word.freq);
+      if (pFacts != nullptr) {
+        pFacts->nEntropyRequest = m_nSteady;
+        pFacts->nEntropyFreq = word.freq;
+        pFacts->nLeft = word.vecLV.size();
+        pFacts->nRight = word.vecRV.size();
+        pFacts->dLeft = dLeft;
+        pFacts->dRight = dRight;
+      }
+    }
+    dScore += dLeft;
+    dScore += dRight;
   }
   const size_t nLen = word.word.size();
   if ((word.unit_count == 1 && nLen <= 3) || (word.unit_count > 3 && nLen > 10)) {
@@ -78,9 +115,9 @@ int CKeyWordFinder::ComputeKeyWord(std::vector<_tWordAV>& vecWordAV,
   vecWordAVWeight.clear();
   for (size_t i = 0; i < vecWordAV.size(); ++i) {
     _tWordAV& w = vecWordAV[i];
-    double dScore = ComputeAVEntropy(w);
+    double dScore = AVEntropy(w, SteadyFacts(vecWordAV, i));
     if (dScore < 0) continue;
-    const bool bDictWord = CMainSystem::IsWord(w.word.c_str());
+    const bool bDictWord = IsDictWord(vecWordAV, i);
     if (tag_id::IsEntityOrTimeTag(w.pos_id)) {
       dScore *= 1.1;
       if (!bDictWord) dScore *= 3.0;
@@ -166,7 +203,7 @@ size_t CKeyWordFinder::ComputeSingleKeyWord(std::vector<_tWordAV>& vecWordAV,
       else if (w.pos_id == tag_id::kNoun) dFactor = 0.3;
       dScore = dLen * dFactor;
     }
-    if (!CMainSystem::IsWord(w.word.c_str())) dScore *= 1.5;
+    if (!IsDictWord(vecWordAV, static_cast<size_t>(entry.index))) dScore *= 1.5;
     w.weight = dScore;
     entry.weight = dScore;
   }

@@ -37,7 +37,7 @@ size_t CKeyWordFinder::GenerateNewWordList() {
     if (h.is_stopword || item.freq <= 1) return false;
     if (item.freq < 0.4 * entry.freq && item.freq < 0.4 * h.freq) return false;
     if (h.vecLV.size() + h.vecRV.size() <= 3) return false;
-    if (!m_bEnglishText && h.unit_count == 1 && !CMainSystem::IsWord(h.word.c_str())) return false;
+    if (!m_bEnglishText && h.unit_count == 1 && !IsDictWord(m_vecWordAV, item.handle)) return false;
     return !IsNameTag(h.pos_id);
   };
   // The list grows while it is visited: new candidates are joined again.
@@ -46,7 +46,7 @@ size_t CKeyWordFinder::GenerateNewWordList() {
       const _tWordAV& entry = m_vecWordAV[k];
       if (entry.is_stopword || static_cast<size_t>(entry.freq) < nAverage) continue;
       if (!m_bEnglishText && entry.unit_count == 1 && entry.word.size() > 4 &&
-          !CMainSystem::IsWord(entry.word.c_str()))
+          !IsDictWord(m_vecWordAV, k))
         continue;
       if (IsNameTag(entry.pos_id)) continue;
       if (m_bEnglishText && entry.word.size() >= 2 && entry.word[0] >= 'A' &&
