@@ -1,6 +1,5 @@
 // The element lists of a document: appending names, authors and persons.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -79,9 +78,8 @@ void CKeyWordFinder::SetExtractName(int nType, int nCurHandle, int nScore) {
   }
   std::string sEntry = w.word;
   if (nType == EXTRACT_POSITIVE || nType == EXTRACT_NEGATIVE) {
-    char sScore[16];
-    snprintf(sScore, sizeof(sScore), "/%d", nScore);
-    sEntry += sScore;
+    sEntry += '/';
+    sEntry += std::to_string(nScore);
   }
   if (AppendToList(nType, sEntry, 1, false)) facts.nListed |= nBit;
 }

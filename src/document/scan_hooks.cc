@@ -107,7 +107,9 @@ void CKeyWordFinder::CountWord(ScanState& state, const char* sLine, int nCount, 
   // English text keeps no media/time/user exclusions apart and lists no
   // sentiment words; the English parser's terms are read by index alone.
   ElementHooks(nCur, nPos <= 29 || i + 30 > nCount, m_bEnglishText);
-  m_vecWordAV[nCur].vecInvertList.push_back(nPos);
+  std::vector<int>& vecPositions = m_vecWordAV[nCur].vecInvertList;
+  if (vecPositions.empty()) vecPositions.reserve(4);
+  vecPositions.push_back(nPos);
   Sentiment(nCur, !m_bEnglishText);
   int nNext = -1;
   if (!m_vecWordAV[state.nPrev].is_stopword && i + 1 < nCount &&

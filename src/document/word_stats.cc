@@ -9,11 +9,12 @@ bool IsStopTagLetter(char c) { return c != 0 && strchr("uwcopqrey", c) != nullpt
 }  // namespace
 
 bool StartsWithNoCase(const std::string& sText, const char* sPrefix) {
-  const size_t nLen = strlen(sPrefix);
-  if (sText.size() < nLen) return false;
-  for (size_t k = 0; k < nLen; ++k)
-    if (tolower(static_cast<unsigned char>(sText[k])) != tolower(static_cast<unsigned char>(sPrefix[k])))
-      return false;
+  for (size_t k = 0; sPrefix[k] != 0; ++k) {
+    if (k >= sText.size()) return false;
+    const unsigned char a = static_cast<unsigned char>(sText[k]);
+    const unsigned char b = static_cast<unsigned char>(sPrefix[k]);
+    if (a != b && tolower(a) != tolower(b)) return false;
+  }
   return true;
 }
 
