@@ -8,8 +8,8 @@
 // in words and tags are written as "_", so a feature text never holds a
 // blank or a line break. Positions before the first and after the last word
 // read "<s>" and "</s>". The trainer keeps the texts, the engine only their
-// keys (EntityFeatureKey of the text), which it works out byte by byte
-// without writing the text.
+// keys (EntityFeatureKey of the text), which it works out from the
+// numbers of the parts (EntityPart) without writing the text.
 //
 // Most features depend on one word alone, seen from the word being labelled
 // at a fixed distance (its role): the word itself ("w=", "wt=", affixes,
@@ -31,12 +31,16 @@ struct EntityToken {
   const char* sTag;
 };
 
-// The key of a feature's text: its 64-bit FNV-1a hash, except that the low
+// The key of a feature's text. The text after the prefix (up to and with
+// the first "=") is read as a number in a fixed base modulo 2^61 - 1, one
+// digit a byte, so that the number of parts joined with "|" follows from
+// the numbers of the parts (a word's number is worked out once for all its
+// features); the key mixes that number with the prefix's own hash. The low
 // kEntityHomeBits bits (where the model's table starts looking for a key)
-// come from the hash of the word of the features "w=", "w-1=", "w+1=",
+// come from the number of the word of the features "w=", "w-1=", "w+1=",
 // "w-2=", "w+2=" and "wt=" (the text after "=", without "|" and the tag for
-// "wt="), and from the hash of the word pair of "ww=" and "wn=". So the
-// features of one word, or of one word pair, lie side by side in memory.
+// "wt="), and from that of the word pair of "ww=" and "wn=". So the features
+// of one word, or of one word pair, lie side by side in memory.
 const int kEntityHomeBits = 20;
 uint64_t EntityFeatureKey(const char* p, size_t nLen);
 
@@ -49,7 +53,29 @@ enum EntityRole { kRoleSelf, kRolePrev, kRoleNext, kRolePrev2, kRoleNext2, kEnti
 
 // The offset of the labelled word from a word in role nRole (+1 for
 // kRolePrev: a word's "before" features score the word after it).
-int EntityRoleOffset(int nRole);
+inline int EntityRoleOffset(int nRole) {
+  return nRole == kRolePrev ? 1 : nRole == kRoleNext ? -1 : nRole == kRolePrev2 ? 2 : nRole == kRoleNext2 ? -2 : 0;
+}
+
+// A piece of a feature's text: its bytes (as written, bytes below 0x21 read
+// as "_"), their number modulo 2^61 - 1 and the base to the power of
+// their count.
+struct EntityPart {
+  const char* p;
+  int n;
+  uint64_t nHash;
+  uint64_t nPower;
+};
+
+// What the features of one word are made of, worked out once: its text and
+// its tag (its characters are read off the text when its features are).
+struct EntityWord {
+  EntityPart word, tag;
+};
+void EntityWordOf(const EntityToken& token, EntityWord& word);
+// The positions before the first word ("<s>", bStart) and after the last
+// ("</s>"), as words of a sentence for the tag and word pairs.
+const EntityWord& EntityEdgeWord(bool bStart);
 
 // Writes the keys of all features of word i into pHashes (room for
 // kMaxEntityFeatures) and returns their number. With pTexts the texts are
@@ -57,31 +83,29 @@ int EntityRoleOffset(int nRole);
 int EntityFeatures(const EntityToken* pTokens, int nCount, int i, uint64_t* pHashes,
                    std::string& sScratch, std::vector<std::string>* pTexts = nullptr);
 
-// The keys of the features that token (a word of the sentence) brings in
-// role nRole; returns their number.
-int EntityWordFeatures(const EntityToken& token, int nRole, uint64_t* pHashes);
+// The keys of the features that a word of the sentence brings in role
+// nRole; returns their number.
+int EntityWordFeatures(const EntityWord& word, int nRole, uint64_t* pHashes);
 
 // The same for the positions around a sentence: bStart the ones before its
 // first word ("<s>"), else after its last ("</s>"); only kRolePrev and
 // kRolePrev2 exist before, kRoleNext and kRoleNext2 after.
 int EntityEdgeFeatures(bool bStart, int nRole, uint64_t* pHashes);
 
-// The keys of the features of word i that depend on more than one word or
-// on none: the bias ("b", the same for every word); the tag trigram of word
-// i ("ttt="); and two groups by the pair of words k - 1 and k, for k from 0
-// to nCount: their tags, whose "tt=" feature belongs to word k and whose
-// "tn=" feature to word k - 1, and likewise their texts ("ww=" of word k,
-// "wn=" of word k - 1). The pair groups write the later word's feature
-// first. Each returns the number of keys.
+// The keys of the features of a word that depend on more than one word or
+// on none: the bias ("b", the same for every word); those of the tags of
+// word b and its neighbours a (before) and c (after): "tt=" of a and b, "tn="
+// of b and c and the trigram "ttt="; and the two of a pair of neighbours a
+// (earlier) and b by their texts, "ww=" of b, then "wn=" of a. Each returns
+// the number of keys.
 int EntityBiasFeatures(uint64_t* pHashes);
-int EntityTrigramFeatures(const EntityToken* pTokens, int nCount, int i, uint64_t* pHashes);
-int EntityBigramFeatures(const EntityToken* pTokens, int nCount, int k, uint64_t* pHashes);
-int EntityWordPairFeatures(const EntityToken* pTokens, int nCount, int k, uint64_t* pHashes);
+int EntityTagFeatures(const EntityWord& a, const EntityWord& b, const EntityWord& c, uint64_t* pHashes);
+int EntityWordPairFeatures(const EntityWord& a, const EntityWord& b, uint64_t* pHashes);
 
 // Keys for caching what depends on them: a word's text and tag together,
 // and its tag alone.
-uint64_t EntityTokenKey(const EntityToken& token);
-uint64_t EntityTagKey(const EntityToken& token);
+uint64_t EntityTokenKey(const EntityWord& word);
+uint64_t EntityTagKey(const EntityWord& word);
 
 // The key of the entry "cut=WORD|TAG", which tells where a person's name
 // lies inside the word WORD tagged TAG (entity_model.h), from the word's
@@ -94,6 +118,6 @@ inline uint64_t EntityCutKey(uint64_t nTokenKey) { return (nTokenKey ^ 0x5D588B6
 // tag and its last or first character (郭某 under "cute=nr|某", 老张 under
 // "cuts=nr|老"), written to pKeys[2]; returns their number, 0 for other
 // words and words of one character.
-int EntityCutAffixKeys(const EntityToken& token, uint64_t* pKeys);
+int EntityCutAffixKeys(const EntityWord& word, uint64_t* pKeys);
 
 #endif  // KAVEL_ENTITY_ENTITY_FEATURES_H_

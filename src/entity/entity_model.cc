@@ -22,6 +22,9 @@ std::string g_sDeferredPath;
 std::atomic<bool> g_bDeferred{false};
 
 const char kPairsKey[] = "@pairs";
+// The first word of the binary form: "KEM2", the model of the feature keys
+// read from their parts. A file without it holds keys of another kind.
+const uint32_t kModelMark = 0x324D454B;
 
 int Clamp(long long n) {
   return static_cast<int>(std::max<long long>(-kEntityWeightLimit, std::min<long long>(kEntityWeightLimit, n)));
@@ -144,7 +147,10 @@ bool CEntityModel::Load(const char* sFilename, std::string* pProblem) {
   m_vecFilter.clear();
   BinaryFileReader reader;
   if (!reader.Open(sFilename)) return Fail(pProblem, "missing");
-  uint32_t nFeatures = 0, nItems = 0;
+  uint32_t nMark = 0, nFeatures = 0, nItems = 0;
+  if (!reader.ReadUInt32(&nMark)) return Fail(pProblem, "damaged: shorter than its header");
+  if (nMark != kModelMark)
+    return Fail(pProblem, "damaged: no entity model mark (a model of other feature keys: rebuild the data set)");
   if (!reader.ReadUInt32(&nFeatures) || !reader.ReadUInt32(&nItems) ||
       !reader.ReadArray(m_aPairs, sizeof(int32_t), kEntityLabels * kEntityLabels))
     return Fail(pProblem, "damaged: shorter than its header");
@@ -180,6 +186,7 @@ bool CEntityModel::Load(const char* sFilename, std::string* pProblem) {
 bool CEntityModel::Save(const char* sFilename) const {
   AtomicFileWriter writer(sFilename);
   if (!writer.IsOpen()) return false;
+  writer.WriteInt32(static_cast<int32_t>(kModelMark));
   writer.WriteInt32(static_cast<int32_t>(m_vecKeys.size()));
   writer.WriteInt32(static_cast<int32_t>(m_vecItems.size()));
   writer.Write(m_aPairs, sizeof(m_aPairs));

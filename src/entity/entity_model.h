@@ -23,7 +23,7 @@
 // Blank lines and lines starting with "#" are ignored.
 //
 // Binary form ("entity.model"), 32-bit little-endian integers:
-//   nFeatures, nItems, then 169 pair weights, then nFeatures times
+//   the mark "KEM2", nFeatures, nItems, then 169 pair weights, then nFeatures times
 //   (key low word, key high word, item count) with EntityFeatureKey of the
 //   feature's text, then nItems items, each
 //   weight * 256 + label. Keys strictly ascend; the counts add up to nItems.
@@ -65,6 +65,16 @@ class CEntityModel {
   void Prefetch(uint64_t nHash) const {
     if (MayHold(nHash)) __builtin_prefetch(&m_vecSlots[nHash & m_nMask]);
   }
+  // False when nHash is certainly no feature (most unknown ones, such as
+  // rare words and word pairs, are told apart here).
+  bool MayHold(uint64_t nHash) const {
+    const uint64_t nBit = nHash & kFilterMask;
+    return !m_vecFilter.empty() && (m_vecFilter[nBit >> 6] >> (nBit & 63) & 1) != 0;
+  }
+  // Starts loading the part of the bit table that MayHold reads for nHash.
+  void PrefetchFilter(uint64_t nHash) const {
+    if (!m_vecFilter.empty()) __builtin_prefetch(&m_vecFilter[(nHash & kFilterMask) >> 6]);
+  }
   int PairWeight(int nFrom, int nTo) const { return m_aPairs[nFrom * kEntityLabels + nTo]; }
 
   // Builds a model from (hash, weights) entries in any order; later entries
@@ -80,11 +90,6 @@ class CEntityModel {
 
  private:
   void BuildIndex();
-  // False when no feature's key has the low kFilterBits bits of nHash.
-  bool MayHold(uint64_t nHash) const {
-    const uint64_t nBit = nHash & kFilterMask;
-    return !m_vecFilter.empty() && (m_vecFilter[nBit >> 6] >> (nBit & 63) & 1) != 0;
-  }
 
   int m_aPairs[kEntityLabels * kEntityLabels] = {};
   std::vector<uint64_t> m_vecKeys;     // ascending

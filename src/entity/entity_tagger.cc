@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 const int kOutside = 0;
@@ -154,19 +155,23 @@ uint64_t* CEntityTagger::MissRoom(int nKeys) {
 
 void CEntityTagger::AddMiss(int nKind, int nPos, uint64_t nKey, const int* pCounts, int nRows) {
   Miss miss{nKey, nKind, nPos, static_cast<int>(m_nMissHashes), {}};
+  // Only the keys that may be features stay on the list; a word pair none of
+  // whose keys may be one leaves no miss at all (nothing is kept of it).
+  uint64_t* pKeys = m_vecMissHashes.data() + m_nMissHashes;
+  const uint64_t* pFrom = pKeys;
   for (int r = 0; r < nRows; ++r) {
-    miss.aCounts[r] = pCounts[r];
-    m_nMissHashes += pCounts[r];
+    int nKept = 0;
+    for (int k = 0; k < pCounts[r]; ++k, ++pFrom) {
+      if (!m_pModel->MayHold(*pFrom)) continue;
+      m_pModel->Prefetch(*pFrom);
+      pKeys[nKept++] = *pFrom;
+    }
+    pKeys += nKept;
+    miss.aCounts[r] = nKept;
   }
-  for (size_t k = miss.nFirst; k < m_nMissHashes; ++k) m_pModel->Prefetch(m_vecMissHashes[k]);
+  m_nMissHashes = static_cast<size_t>(pKeys - m_vecMissHashes.data());
+  if (nKind == kMissWordPair && m_nMissHashes == static_cast<size_t>(miss.nFirst)) return;
   m_vecMisses.push_back(miss);
-}
-
-// A pair's features: the later word's (at most one), then the earlier
-// word's.
-void CEntityTagger::AddPairMiss(int nKind, int nPos, uint64_t nKey, int nHashes) {
-  const int aCounts[2] = {nHashes > 0 ? 1 : 0, nHashes > 0 ? nHashes - 1 : 0};
-  AddMiss(nKind, nPos, nKey, aCounts, 2);
 }
 
 namespace {
@@ -175,23 +180,35 @@ void AddRow(int* pScores, int k, const int* pWeights) {
   for (int b = 0; b < kEntityLabels; ++b) pRow[b] += pWeights[b];
 }
 
-// A kept row lacks O, which is 0.
+// A kept row lacks O, which is 0; its 12 labels are added four at a time.
+typedef int32_t Int32x4 __attribute__((vector_size(16)));
+typedef int16_t Int16x4 __attribute__((vector_size(8)));
+static_assert(kEntityLabels - 1 == 12, "a kept row is three groups of four labels");
+
 void AddKeptRow(int* pScores, int k, const int16_t* pWeights) {
   int* pRow = pScores + static_cast<ptrdiff_t>(k) * kEntityLabels + 1;
-  for (int b = 0; b < kEntityLabels - 1; ++b) pRow[b] += pWeights[b];
+  for (int b = 0; b < kEntityLabels - 1; b += 4) {
+    Int16x4 nWeights;
+    Int32x4 nSums;
+    memcpy(&nWeights, pWeights + b, sizeof(nWeights));
+    memcpy(&nSums, pRow + b, sizeof(nSums));
+    nSums += __builtin_convertvector(nWeights, Int32x4);
+    memcpy(pRow + b, &nSums, sizeof(nSums));
+  }
 }
 }  // namespace
 
 void CEntityTagger::FillMisses(int* pScores) {
   for (const Miss& miss : m_vecMisses) {
-    int aRows[kEntityRoles][kEntityLabels] = {};
+    int aRows[kEntityRoles][kEntityLabels];
+    memset(aRows, 0, sizeof(int) * kEntityLabels * (miss.nKind == kMissWord ? kEntityRoles : 2));
     const uint64_t* pHashes = m_vecMissHashes.data() + miss.nFirst;
     const int i = miss.nPos;
     switch (miss.nKind) {
-      case kMissTrigram:
+      case kMissTags:
         AddFeatures(pHashes, miss.aCounts[0], aRows[0]);
         AddRow(pScores, i, aRows[0]);
-        m_trigrams.Store(miss.nKey, aRows);
+        m_tags.Store(miss.nKey, aRows);
         break;
       case kMissWord:
         // The same word may have come earlier in the sentence.
@@ -215,7 +232,6 @@ void CEntityTagger::FillMisses(int* pScores) {
         AddFeatures(pHashes + miss.aCounts[0], miss.aCounts[1], aRows[1]);
         AddRow(pScores, i, aRows[0]);
         AddRow(pScores, i - 1, aRows[1]);
-        if (miss.nKind == kMissTagPair) m_bigrams.Store(miss.nKey, aRows);
         break;
     }
   }
@@ -229,35 +245,46 @@ void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<Ent
   const int nSpare = 2;
   m_vecScores.assign(static_cast<size_t>(nCount + 2 * nSpare) * kEntityLabels, 0);
   int* pScores = m_vecScores.data() + nSpare * kEntityLabels;
-  // The keys of every word and of its tag, with the positions just outside
-  // the sentence: word k at k + 1.
+  // What the features of every word are made of, and the keys of every word
+  // and of its tag, with the positions just outside the sentence: word k at
+  // k + 1.
+  m_vecWords.resize(static_cast<size_t>(nCount) + 2);
   m_vecTokenKeys.resize(static_cast<size_t>(nCount) + 2);
   m_vecTagKeys.resize(static_cast<size_t>(nCount) + 2);
+  EntityWord* pWords = m_vecWords.data() + 1;
   uint64_t* pTokenKeys = m_vecTokenKeys.data() + 1;
   uint64_t* pTagKeys = m_vecTagKeys.data() + 1;
+  pWords[-1] = EntityEdgeWord(true);
+  pWords[nCount] = EntityEdgeWord(false);
   pTokenKeys[-1] = pTagKeys[-1] = kBeforeKey;
   pTokenKeys[nCount] = pTagKeys[nCount] = kAfterKey;
   for (int i = 0; i < nCount; ++i) {
-    pTokenKeys[i] = EntityTokenKey(pTokens[i]);
-    pTagKeys[i] = EntityTagKey(pTokens[i]);
+    EntityWordOf(pTokens[i], pWords[i]);
+    pTokenKeys[i] = EntityTokenKey(pWords[i]);
+    pTagKeys[i] = EntityTagKey(pWords[i]);
   }
-  // The cache keys of every tag trigram and tag pair (the tags of words k - 1
-  // and k at k).
+  // The cache keys of every tag trigram, and the keys of every word pair
+  // (words k - 1 and k at k), whose places in the model's bit table are
+  // asked for at once.
   m_vecTrigramKeys.resize(static_cast<size_t>(nCount));
-  m_vecPairKeys.resize(static_cast<size_t>(nCount) + 1);
+  m_vecWordPairs.resize(2 * (static_cast<size_t>(nCount) + 1));
   for (int i = 0; i < nCount; ++i)
     m_vecTrigramKeys[i] = Combine(Combine(Combine(kTrigramStart, pTagKeys[i - 1]), pTagKeys[i]), pTagKeys[i + 1]);
-  for (int k = 0; k <= nCount; ++k) m_vecPairKeys[k] = Combine(Combine(kPairStart, pTagKeys[k - 1]), pTagKeys[k]);
+  for (int k = 0; k <= nCount; ++k) {
+    uint64_t* pPair = &m_vecWordPairs[2 * static_cast<size_t>(k)];
+    EntityWordPairFeatures(pWords[k - 1], pWords[k], pPair);
+    m_pModel->PrefetchFilter(pPair[0]);
+    m_pModel->PrefetchFilter(pPair[1]);
+  }
   // The caches are larger than the processor's nearer caches: each step asks
   // for the entries a few positions ahead before it reads its own. What the
   // caches hold is added at once; the rest waits in the list of misses.
   const int kAhead = 8;
   auto prefetch = [&](int k) {
     if (k < nCount) {
-      m_trigrams.Prefetch(m_vecTrigramKeys[k]);
+      m_tags.Prefetch(m_vecTrigramKeys[k]);
       m_words.Prefetch(pTokenKeys[k]);
     }
-    if (k <= nCount) m_bigrams.Prefetch(m_vecPairKeys[k]);
   };
   m_vecMisses.clear();
   m_nMissHashes = 0;
@@ -266,11 +293,11 @@ void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<Ent
   for (int k = 0; k <= nCount; ++k) {
     prefetch(k + kAhead);
     if (k < nCount) {
-      if (const auto* pKept = m_trigrams.Lookup(m_vecTrigramKeys[k])) {
+      if (const auto* pKept = m_tags.Lookup(m_vecTrigramKeys[k])) {
         AddKeptRow(pScores, k, pKept->aScores[0]);
       } else {
-        aCounts[0] = EntityTrigramFeatures(pTokens, nCount, k, MissRoom(kMaxEntityFeatures));
-        AddMiss(kMissTrigram, k, m_vecTrigramKeys[k], aCounts, 1);
+        aCounts[0] = EntityTagFeatures(pWords[k - 1], pWords[k], pWords[k + 1], MissRoom(kMaxEntityFeatures));
+        AddMiss(kMissTags, k, m_vecTrigramKeys[k], aCounts, 1);
       }
       if (const auto* pKept = m_words.Lookup(pTokenKeys[k])) {
         for (int nRole = 0; nRole < kEntityRoles; ++nRole)
@@ -278,24 +305,24 @@ void CEntityTagger::Find(const EntityToken* pTokens, int nCount, std::vector<Ent
       } else {
         uint64_t* pHashes = MissRoom(kEntityRoles * kMaxEntityFeatures);
         for (int nRole = 0; nRole < kEntityRoles; ++nRole) {
-          aCounts[nRole] = EntityWordFeatures(pTokens[k], nRole, pHashes);
+          aCounts[nRole] = EntityWordFeatures(pWords[k], nRole, pHashes);
           pHashes += aCounts[nRole];
         }
         AddMiss(kMissWord, k, pTokenKeys[k], aCounts, kEntityRoles);
       }
     }
-    // The pairs of words k - 1 and k, by tags and by texts; each gives the
-    // later word's feature, then the earlier word's.
-    if (const auto* pKept = m_bigrams.Lookup(m_vecPairKeys[k])) {
-      AddKeptRow(pScores, k, pKept->aScores[0]);
-      AddKeptRow(pScores, k - 1, pKept->aScores[1]);
-    } else {
-      AddPairMiss(kMissTagPair, k, m_vecPairKeys[k],
-                  EntityBigramFeatures(pTokens, nCount, k, MissRoom(kMaxEntityFeatures)));
+    // The pair of words k - 1 and k: the later word's feature, then the
+    // earlier word's. Most word pairs are no feature at all, and few come
+    // back soon: they are looked up every time, most of them ending in the
+    // model's bit table.
+    const uint64_t* pPair = &m_vecWordPairs[2 * static_cast<size_t>(k)];
+    if (m_pModel->MayHold(pPair[0]) || m_pModel->MayHold(pPair[1])) {
+      uint64_t* pRoom = MissRoom(2);
+      pRoom[0] = pPair[0];
+      pRoom[1] = pPair[1];
+      aCounts[0] = aCounts[1] = 1;
+      AddMiss(kMissWordPair, k, 0, aCounts, 2);
     }
-    // Most word pairs are no feature at all, and few come back soon: they
-    // are looked up every time, most of them ending in the model's bit table.
-    AddPairMiss(kMissWordPair, k, 0, EntityWordPairFeatures(pTokens, nCount, k, MissRoom(kMaxEntityFeatures)));
   }
   FillMisses(pScores);
   // "<s>" stands at -1 and -2, "</s>" at nCount and nCount + 1.
@@ -348,7 +375,7 @@ void CEntityTagger::FindNamesInWords(const EntityToken* pTokens, int nCount, con
     const char* sTag = token.sTag;
     if (aCut[1] == 0 && aCut[2] == 0 && aCut[3] == 0 && sTag != nullptr && sTag[0] == 'n' && sTag[1] == 'r') {
       uint64_t aKeys[2];
-      const int nKeys = EntityCutAffixKeys(token, aKeys);
+      const int nKeys = EntityCutAffixKeys(m_vecWords[k + 1], aKeys);
       for (int n = 0; n < nKeys && aCut[1] == 0 && aCut[2] == 0; ++n) m_pModel->AddWeights(aKeys[n], aCut);
     }
     // Labels 1 and 2 hold the characters left out before and after the name.

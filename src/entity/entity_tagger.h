@@ -108,10 +108,10 @@ class CEntityTagger {
  private:
   void Prepare();
   void AddFeatures(const uint64_t* pHashes, int nHashes, int* pRow) const;
-  // What a cache did not hold: the features of one word, word pair, tag pair
-  // or tag trigram, whose weights are looked up once every such miss of the
-  // sentence is known, so that the lookups overlap.
-  enum MissKind { kMissTrigram, kMissWord, kMissTagPair, kMissWordPair };
+  // What a cache did not hold: the features of one word, of a word's tag
+  // with its neighbours' or of a word pair, whose weights are looked up once
+  // every such miss of the sentence is known, so that the lookups overlap.
+  enum MissKind { kMissTags, kMissWord, kMissWordPair };
   struct Miss {
     uint64_t nKey;
     int nKind;
@@ -121,7 +121,6 @@ class CEntityTagger {
   };
   uint64_t* MissRoom(int nKeys);
   void AddMiss(int nKind, int nPos, uint64_t nKey, const int* pCounts, int nRows);
-  void AddPairMiss(int nKind, int nPos, uint64_t nKey, int nHashes);
   void FillMisses(int* pScores);
   void FindNamesInWords(const EntityToken* pTokens, int nCount, const uint64_t* pTokenKeys,
                         std::vector<EntitySpan>& vecSpans);
@@ -132,14 +131,13 @@ class CEntityTagger {
   int m_aEdges[2][kEntityRoles][kEntityLabels] = {};  // before the first word, after the last
   // 8192 words, the bulk of running text, in one megabyte.
   CEntityScoreCache<kEntityRoles, 8192> m_words;
-  // Tag bigrams: the "tt=" row of the later word, the "tn=" row of the
-  // earlier; tag trigrams.
-  CEntityScoreCache<2, 4096> m_bigrams;
-  CEntityScoreCache<1, 2048> m_trigrams;
+  // The tags of a word and its neighbours ("tt=", "tn=", "ttt=").
+  CEntityScoreCache<1, 8192> m_tags;
+  std::vector<EntityWord> m_vecWords;    // the words, with the edges
   std::vector<uint64_t> m_vecTokenKeys;  // EntityTokenKey, with the edges
   std::vector<uint64_t> m_vecTagKeys;    // EntityTagKey, with the edges
-  std::vector<uint64_t> m_vecTrigramKeys;   // cache keys of each word's tag trigram
-  std::vector<uint64_t> m_vecPairKeys;      // of the tags of words k - 1 and k
+  std::vector<uint64_t> m_vecTrigramKeys;  // cache keys of each word's tag trigram
+  std::vector<uint64_t> m_vecWordPairs;    // the two keys of words k - 1 and k
   std::vector<Miss> m_vecMisses;
   std::vector<uint64_t> m_vecMissHashes;
   size_t m_nMissHashes = 0;  // used of m_vecMissHashes

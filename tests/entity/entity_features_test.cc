@@ -20,25 +20,24 @@ struct Word {
 // The keys of word i gathered the labeller's way.
 std::vector<uint64_t> Gathered(const std::vector<EntityToken>& vecTokens, int i) {
   const int n = static_cast<int>(vecTokens.size());
+  std::vector<EntityWord> vecWords(vecTokens.size() + 2);
+  vecWords.front() = EntityEdgeWord(true);
+  vecWords.back() = EntityEdgeWord(false);
+  for (int k = 0; k < n; ++k) EntityWordOf(vecTokens[k], vecWords[k + 1]);
+  const EntityWord* w = vecWords.data() + 1 + i;
   std::vector<uint64_t> vecKeys;
   uint64_t aKeys[kMaxEntityFeatures];
-  auto take = [&](int nCount, int nFrom = 0, int nStep = 1) {
-    for (int k = nFrom; k < nCount; k += nStep) vecKeys.push_back(aKeys[k]);
-  };
+  auto take = [&](int nCount) { vecKeys.insert(vecKeys.end(), aKeys, aKeys + nCount); };
   take(EntityBiasFeatures(aKeys));
-  EntityBigramFeatures(vecTokens.data(), n, i, aKeys);
-  vecKeys.push_back(aKeys[0]);  // "tt=" of word i
-  EntityBigramFeatures(vecTokens.data(), n, i + 1, aKeys);
-  vecKeys.push_back(aKeys[1]);  // "tn=" of word i
-  take(EntityTrigramFeatures(vecTokens.data(), n, i, aKeys));
-  EntityWordPairFeatures(vecTokens.data(), n, i, aKeys);
+  take(EntityTagFeatures(w[-1], w[0], w[1], aKeys));
+  EntityWordPairFeatures(w[-1], w[0], aKeys);
   vecKeys.push_back(aKeys[0]);  // "ww=" of word i
-  EntityWordPairFeatures(vecTokens.data(), n, i + 1, aKeys);
+  EntityWordPairFeatures(w[0], w[1], aKeys);
   vecKeys.push_back(aKeys[1]);  // "wn=" of word i
   for (int nRole = 0; nRole < kEntityRoles; ++nRole) {
     const int k = i - EntityRoleOffset(nRole);
     if (k >= 0 && k < n)
-      take(EntityWordFeatures(vecTokens[k], nRole, aKeys));
+      take(EntityWordFeatures(vecWords[k + 1], nRole, aKeys));
     else
       take(EntityEdgeFeatures(k < 0, nRole, aKeys));
   }

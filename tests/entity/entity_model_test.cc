@@ -240,8 +240,9 @@ TEST(EntityModelTest, DamagedFilesAreRefused) {
   ASSERT_TRUE(ImportLines({"w=a\t1:1", "w=b\t2:2 3:3"}, model, &sProblem, dir));
   ASSERT_TRUE(model.Save(dir.Path("good").c_str()));
   const std::string sGood = ReadAll(dir.Path("good"));
-  // Header: 2 counts and 169 pair weights; then 2 keys of 12 bytes; 3 items.
-  const size_t nKeys = 8 + 4 * kEntityLabels * kEntityLabels;
+  // Header: a mark, 2 counts and 169 pair weights; then 2 keys of 12 bytes;
+  // 3 items.
+  const size_t nKeys = 12 + 4 * kEntityLabels * kEntityLabels;
   const size_t nItems = nKeys + 24;
   std::string sSwapped = sGood;
   sSwapped.replace(nKeys, 12, sGood.substr(nKeys + 12, 12));
@@ -261,6 +262,7 @@ TEST(EntityModelTest, DamagedFilesAreRefused) {
       {"keys out of order", sSwapped},
       {"a label out of range", sBadLabel},
       {"item counts beyond the items", sTooMany},
+      {"no mark (keys of another kind)", sGood.substr(4)},
   };
   for (const auto& c : cases) {
     WriteAll(dir.Path("bad"), c.sData);
