@@ -1,9 +1,6 @@
 #include "base/data_manifest.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -14,6 +11,7 @@
 #include <utility>
 
 #include "base/binary_io.h"
+#include "base/mapped_file.h"
 
 const char kManifestName[] = "DataSet.manifest";
 
@@ -137,39 +135,29 @@ bool WriteEntries(const std::string& sDataDir, const Entries& entries) {
 }  // namespace
 
 bool FileSizeAndChecksum(const std::string& sPath, uint64_t* pnSize, uint64_t* pnSum) {
-  const int fd = open(sPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info;
-  if (fstat(fd, &info) != 0) {
-    close(fd);
-    return false;
-  }
   Checksum sum;
-  bool bOk = true;
-  const size_t nSize = static_cast<size_t>(info.st_size);
   // The pages are read where the page cache holds them (the loader has just
   // read the file): no copy, and one call maps them all.
-  void* pMap = S_ISREG(info.st_mode) && nSize > 0
-                   ? mmap(nullptr, nSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0)
-                   : MAP_FAILED;
-  if (pMap != MAP_FAILED) {
-    sum.Add(static_cast<const unsigned char*>(pMap), nSize);
-    munmap(pMap, nSize);
-    close(fd);
-  } else {
-    // Read in whole chunks but the last, so the lanes see the bytes as above.
-    FILE* fp = fdopen(fd, "rb");
-    if (fp == nullptr) {
-      close(fd);
-      return false;
-    }
-    std::string sBuffer(kChunk, '\0');
-    size_t nRead;
-    while ((nRead = fread(&sBuffer[0], 1, kChunk, fp)) > 0)
-      sum.Add(reinterpret_cast<const unsigned char*>(sBuffer.data()), nRead);
-    bOk = !ferror(fp);
-    fclose(fp);
+  if (std::shared_ptr<const MappedFile> pFile = MappedFile::Open(sPath.c_str())) {
+    sum.Add(pFile->Data(), pFile->Size());
+    *pnSize = pFile->Size();
+    *pnSum = sum.Value();
+    return true;
   }
+  FILE* fp = fopen(sPath.c_str(), "rb");
+  if (fp == nullptr) return false;
+  struct stat info;
+  if (fstat(fileno(fp), &info) != 0) {
+    fclose(fp);
+    return false;
+  }
+  // Read in whole chunks but the last, so the lanes see the bytes as above.
+  std::string sBuffer(kChunk, '\0');
+  size_t nRead;
+  while ((nRead = fread(&sBuffer[0], 1, kChunk, fp)) > 0)
+    sum.Add(reinterpret_cast<const unsigned char*>(sBuffer.data()), nRead);
+  const bool bOk = !ferror(fp);
+  fclose(fp);
   if (!bOk) return false;
   *pnSize = static_cast<uint64_t>(info.st_size);
   *pnSum = sum.Value();

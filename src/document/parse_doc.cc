@@ -32,8 +32,8 @@ CKeyWordFinder* CMainSystem::ParseDoc(const char* sText, const char* sUserDefPos
     std::vector<std::string> vecNames[3];
     const int nTextLen = static_cast<int>(strlen(m_pScanGBK));
     for (const EntitySpan& span : m_vecEntities) {
-      const int nStart = pRecords[span.nFirst].start + span.nCutStart;
-      const int nEnd = pRecords[span.nLast].start + pRecords[span.nLast].length - span.nCutEnd;
+      int nStart, nEnd;
+      EntityBytes(span, pRecords, &nStart, &nEnd);
       if (nStart < 0 || nEnd <= nStart || nEnd > nTextLen) continue;
       vecNames[span.nType].emplace_back(m_pScanGBK + nStart, static_cast<size_t>(nEnd - nStart));
       // A place named inside a longer name is a place of the document too

@@ -28,8 +28,9 @@ const entity_t* KAVEL_ParagraphEntities(const char* sParagraph, int* pCount) {
       if (nCount <= 0 || span.nFirst < 0 || span.nLast >= nRecords) continue;
       entity_t entity;
       memset(&entity, 0, sizeof(entity));
-      entity.start = pRecords[span.nFirst].start + span.nCutStart;
-      entity.length = pRecords[span.nLast].start + pRecords[span.nLast].length - span.nCutEnd - entity.start;
+      int nEnd;
+      EntityBytes(span, pRecords, &entity.start, &nEnd);
+      entity.length = nEnd - entity.start;
       if (entity.start < 0 || entity.length <= 0 || entity.start > nTextLen - entity.length) continue;
       entity.type = span.nType;
       strncpy(entity.sType, EntityTypeName(span.nType), sizeof(entity.sType) - 1);

@@ -1,25 +1,21 @@
 #include "entity/entity_model.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "base/binary_io.h"
+#include "base/deferred_load.h"
 #include "base/log.h"
 #include "entity/entity_features.h"
 
 CEntityModel* g_pEntityModel = nullptr;
 
 namespace {
-// The deferred model's path; g_bDeferred is set while it waits, and its
-// clearing (release) publishes g_pEntityModel to the readers (acquire).
-std::mutex g_hDeferred;
-std::string g_sDeferredPath;
-std::atomic<bool> g_bDeferred{false};
+// The read of a model left to its first use; it publishes g_pEntityModel.
+DeferredLoad g_deferredModel;
 
 const char kPairsKey[] = "@pairs";
 // The first word of the binary form: "KEM2", the model of the feature keys
@@ -37,27 +33,25 @@ bool Fail(std::string* pProblem, const std::string& sWhy) {
 }  // namespace
 
 void DeferEntityModel(const std::string& sPath) {
-  std::lock_guard<std::mutex> lock(g_hDeferred);
-  g_sDeferredPath = sPath;
-  g_bDeferred.store(!sPath.empty(), std::memory_order_release);
-}
-
-CEntityModel* CurrentEntityModel() {
-  if (!g_bDeferred.load(std::memory_order_acquire)) return g_pEntityModel;
-  std::lock_guard<std::mutex> lock(g_hDeferred);
-  if (g_bDeferred.load(std::memory_order_relaxed)) {
+  if (sPath.empty()) {
+    g_deferredModel.Arm(nullptr);
+    return;
+  }
+  g_deferredModel.Arm([sPath] {
     CEntityModel* pModel = new CEntityModel();
     std::string sProblem;
-    if (!pModel->Load(g_sDeferredPath.c_str(), &sProblem)) {
-      WriteError("Cannot open file " + g_sDeferredPath + ": " + sProblem);
+    if (!pModel->Load(sPath.c_str(), &sProblem)) {
+      WriteError("Cannot open file " + sPath + ": " + sProblem);
       delete pModel;
       pModel = nullptr;
     }
     delete g_pEntityModel;
     g_pEntityModel = pModel;
-    g_sDeferredPath.clear();
-    g_bDeferred.store(false, std::memory_order_release);
-  }
+  });
+}
+
+CEntityModel* CurrentEntityModel() {
+  g_deferredModel.Run();
   return g_pEntityModel;
 }
 

@@ -129,8 +129,8 @@ std::vector<KV_Entity> EntitiesOf(const char* pText, size_t nLength) {
     int nStart = vecStart[span.nFirst], nEnd = vecEnd[span.nLast];
     if (span.nCutStart != 0 || span.nCutEnd != 0) {
       // A name inside a word: its own bytes, within the word's.
-      int nFrom = pRecords[span.nFirst].start + span.nCutStart;
-      int nTo = pRecords[span.nLast].start + pRecords[span.nLast].length - span.nCutEnd;
+      int nFrom, nTo;
+      EntityBytes(span, pRecords, &nFrom, &nTo);
       output.InputRange(piece, nFrom, nTo);
       nStart = nFrom > nStart ? nFrom : nStart;
       nEnd = nTo < nEnd ? nTo : nEnd;

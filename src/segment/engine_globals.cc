@@ -1,6 +1,6 @@
 #include "segment/engine_globals.h"
 
-#include <atomic>
+#include "base/deferred_load.h"
 
 bool g_bActive = false;
 bool g_bInitStart = false;
@@ -73,25 +73,10 @@ unsigned int g_nCopyMemSize = 0;
 CBufferManager* g_pBufManager = nullptr;
 
 namespace {
-// The deferred reader of the English tables; g_bEnglishDeferred is set while
-// it waits, and its clearing (release) publishes the tables it read to the
-// threads that see it cleared (acquire).
-std::mutex g_hEnglishDeferred;
-void (*g_pLoadEnglish)() = nullptr;
-std::atomic<bool> g_bEnglishDeferred{false};
+// The read of the English tables left to their first use.
+DeferredLoad g_deferredEnglish;
 }  // namespace
 
-void DeferEnglishTables(void (*pLoad)()) {
-  std::lock_guard<std::mutex> lock(g_hEnglishDeferred);
-  g_pLoadEnglish = pLoad;
-  g_bEnglishDeferred.store(pLoad != nullptr, std::memory_order_release);
-}
+void DeferEnglishTables(void (*pLoad)()) { g_deferredEnglish.Arm(pLoad); }
 
-void EnsureEnglishTables() {
-  if (!g_bEnglishDeferred.load(std::memory_order_acquire)) return;
-  std::lock_guard<std::mutex> lock(g_hEnglishDeferred);
-  if (!g_bEnglishDeferred.load(std::memory_order_relaxed)) return;
-  g_pLoadEnglish();
-  g_pLoadEnglish = nullptr;
-  g_bEnglishDeferred.store(false, std::memory_order_release);
-}
+void EnsureEnglishTables() { g_deferredEnglish.Run(); }

@@ -54,9 +54,10 @@ void CMainSystem::KeepEntityCutEnds(const result_t* pRecords) {
   m_vecCutEnds.clear();
   for (const EntitySpan& span : m_vecEntities) {
     if (span.nCutStart == 0 && span.nCutEnd == 0) continue;
-    const result_t& last = pRecords[span.nLast];
-    m_vecCutEnds.push_back(pRecords[span.nFirst].start + span.nCutStart);
-    m_vecCutEnds.push_back(last.start + last.length - span.nCutEnd);
+    int nStart, nEnd;
+    EntityBytes(span, pRecords, &nStart, &nEnd);
+    m_vecCutEnds.push_back(nStart);
+    m_vecCutEnds.push_back(nEnd);
   }
 }
 

@@ -31,6 +31,14 @@ class CKeyWordFinder;
 struct _tVantrelData;
 class CTrie;
 
+// The bytes of an entity's text in the text the records point into,
+// [*pStart, *pEnd): its words' bytes less those of a name's word left out.
+inline void EntityBytes(const EntitySpan& span, const result_t* pRecords, int* pStart, int* pEnd) {
+  const result_t& last = pRecords[span.nLast];
+  *pStart = pRecords[span.nFirst].start + span.nCutStart;
+  *pEnd = last.start + last.length - span.nCutEnd;
+}
+
 class CMainSystem {
  public:
   // Builds the stages over the loaded data set: the tagger only when tagging

@@ -114,8 +114,8 @@ void PieceOutput::AddEntities(const InputPiece& piece, TextCode nCode, BatchEnti
   const result_t* pRecords = m_pSystem->GetResult(&nCount);
   for (const EntitySpan& span : m_pSystem->GetEntities()) {
     if (span.nFirst < 0 || span.nLast >= nCount || span.nFirst > span.nLast) continue;
-    int nStart = pRecords[span.nFirst].start + span.nCutStart;
-    int nEnd = pRecords[span.nLast].start + pRecords[span.nLast].length - span.nCutEnd;
+    int nStart, nEnd;
+    EntityBytes(span, pRecords, &nStart, &nEnd);
     InputRange(piece, nStart, nEnd);
     if (nEnd <= nStart) continue;
     m_sWord.clear();
